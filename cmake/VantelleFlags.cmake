@@ -1,0 +1,44 @@
+# Strict per-target settings for the project's own code.
+function(vantelle_strict target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_definitions(${target} PRIVATE
+    QT_NO_CAST_TO_ASCII
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_URL_CAST_FROM_STRING
+    QT_USE_QSTRINGBUILDER
+    QT_NO_KEYWORDS)
+endfunction()
+
+if(VANTELLE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# A plug-in library as the host loads it: hidden symbols so that it really unmaps,
+# the three entry points exported, the file name its catalogue record uses.
+function(vantelle_add_plugin target)
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME;SUFFIX;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  vantelle_strict(${target})
+  if(NOT DEFINED ARG_OUTPUT_DIRECTORY)
+    set(ARG_OUTPUT_DIRECTORY ${VANTELLE_SYSTEM_DIR})
+  endif()
+  if(NOT DEFINED ARG_SUFFIX)
+    set(ARG_SUFFIX ".vrn")
+  endif()
+  if(NOT DEFINED ARG_OUTPUT_NAME)
+    set(ARG_OUTPUT_NAME ${target})
+  endif()
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    SUFFIX "${ARG_SUFFIX}"
+    OUTPUT_NAME "${ARG_OUTPUT_NAME}"
+    LIBRARY_OUTPUT_DIRECTORY "${ARG_OUTPUT_DIRECTORY}"
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    AUTOMOC ON
+    AUTOUIC ON)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/sdk)
+  target_link_libraries(${target} PRIVATE Qt6::Widgets ${ARG_LIBRARIES})
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+endfunction()
