@@ -1,12 +1,31 @@
-#include <QApplication>
-#include <QWidget>
+#include <exception>
+
+#include "application.h"
+#include "catalogue/exedir.h"
+#include "platform/qtseam.h"
+#include "ui/about.h"
+#include "ui/form_main.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Vantellev3.6"));
-    QWidget window;
-    window.setFixedSize(700, 507);
-    window.show();
-    return app.exec();
+    vantelle::app::Application app(argc, argv);
+    vantelle::platform::QtSeam seam;
+    app.setSeam(&seam);
+    try {
+        QApplication::setApplicationName(QStringLiteral("Vantelle"));
+        QApplication::setApplicationDisplayName(QStringLiteral("Vantellev3.6"));
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/app_icon.png")));
+        vantelle::app::substituteFonts();
+
+        vantelle::ui::TForm_Main mainWindow(vantelle::ExeDir::ofApplication(), seam);
+        vantelle::ui::TForm_About about(seam, &mainWindow);
+        mainWindow.setAboutWindow(&about);
+        mainWindow.show();
+        QApplication::exec();
+    } catch (const std::exception &e) {
+        app.ShowException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        app.ShowException(QString());
+    }
+    return 0;
 }

@@ -1,0 +1,44 @@
+#include "application.h"
+
+#include <QFont>
+#include <QMessageBox>
+
+#include <exception>
+
+#include "platform/seam.h"
+
+namespace vantelle::app {
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        ShowException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowException(QString());
+    }
+    return false;
+}
+
+void Application::ShowException(const QString &message)
+{
+    const QString caption = applicationDisplayName();
+    if (m_seam)
+        m_seam->messageBox(activeWindow(), message, caption, platform::MbOk | platform::MbIconError);
+    else
+        QMessageBox::critical(activeWindow(), caption, message);
+}
+
+void substituteFonts()
+{
+    QFont::insertSubstitution(QStringLiteral("細明體"), QStringLiteral("AR PL UMing TW"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+}
+
+} // namespace vantelle::app

@@ -1,0 +1,62 @@
+#include "pagefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
+
+#include "catalogue/big5.h"
+#include "catalogue/filename.h"
+
+namespace vantelle::output {
+
+QString writePageFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    // Without a writable folder QSaveFile would fall back to writing in place.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+QString saveTarget(const QString &chosenName)
+{
+    const QString fileName = QFileInfo(chosenName).fileName();
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString extension = dot < 0 ? QString() : fileName.mid(dot);
+    return extension == QStringLiteral(".htm") ? chosenName : chosenName + QStringLiteral(".htm");
+}
+
+QStringList copyImages(const QString &sourceFolder, const QList<QByteArray> &names,
+                       const QString &targetFolder)
+{
+    namespace fs = std::filesystem;
+    QStringList failed;
+    for (const QByteArray &name : names) {
+        const QString fileName = big5::decode(name);
+        if (!isPlainFileName(fileName))
+            continue;
+        const fs::path source = QFile::encodeName(QDir(sourceFolder).filePath(fileName)).toStdString();
+        const fs::path target = QFile::encodeName(QDir(targetFolder).filePath(fileName)).toStdString();
+        std::error_code error;
+        if (!fs::is_regular_file(source, error))
+            continue;
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+        if (error)
+            failed << fileName;
+    }
+    return failed;
+}
+
+} // namespace vantelle::output

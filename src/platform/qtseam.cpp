@@ -1,0 +1,94 @@
+#include "qtseam.h"
+
+#include <QDesktopServices>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "fontdialog.h"
+#ifdef VANTELLE_HAVE_HELP
+#include "help/helpviewer.h"
+#endif
+
+namespace vantelle::platform {
+
+int QtSeam::messageBox(QWidget *owner, const QString &text, const QString &caption,
+                       unsigned style)
+{
+    QMessageBox box(owner);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.setIcon((style & MbIconQuestion) == MbIconQuestion ? QMessageBox::Question
+                    : (style & MbIconError) ? QMessageBox::Critical
+                                            : QMessageBox::NoIcon);
+    if ((style & 0x0F) == MbYesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+        return box.exec() == QMessageBox::Yes ? IdYes : IdNo;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("確定"));
+    box.exec();
+    return IdOk;
+}
+
+QString qtFileFilter(const QString &windowsFilter)
+{
+    const QStringList parts = windowsFilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString &label = parts[i];
+        QString pattern = parts[i + 1];
+        pattern.replace(u';', u' ');
+        // Qt reads the patterns from the last parentheses of the label.
+        filters << (label.endsWith(QStringLiteral("(") + pattern + u')')
+                        ? label
+                        : label + QStringLiteral(" (") + pattern + u')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+std::optional<QString> QtSeam::saveFileName(QWidget *owner, const QString &filter,
+                                            const QString &initialName)
+{
+    // The program asks its own overwrite question.
+    const QString name = QFileDialog::getSaveFileName(owner, QString(), initialName,
+                                                      qtFileFilter(filter), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+std::optional<FontChoice> QtSeam::chooseFont(QWidget *owner, const FontChoice &initial)
+{
+    return FontDialog::getFont(owner, initial);
+}
+
+std::optional<QColor> QtSeam::chooseColor(QWidget *owner, const QColor &initial)
+{
+    const QColor color = QColorDialog::getColor(initial, owner);
+    if (!color.isValid())
+        return std::nullopt;
+    return color;
+}
+
+void QtSeam::openUrl(QWidget *, const QUrl &url, ShowCommand)
+{
+    // The desktop's handler decides the window size; Linux has no show command to pass.
+    QDesktopServices::openUrl(url);
+}
+
+void QtSeam::showHelp(const QString &chmPath)
+{
+#ifdef VANTELLE_HAVE_HELP
+    help::showHelpFile(chmPath);
+#else
+    Q_UNUSED(chmPath)
+#endif
+}
+
+} // namespace vantelle::platform

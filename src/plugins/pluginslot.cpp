@@ -1,0 +1,101 @@
+#include "pluginslot.h"
+
+#include <QFile>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <dlfcn.h>
+
+namespace vantelle::plugins {
+
+namespace {
+
+template<typename F>
+bool guarded(F &&call)
+{
+    try {
+        call();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+template<typename Proc>
+Proc resolve(void *module, const char *name)
+{
+    return reinterpret_cast<Proc>(dlsym(module, name));
+}
+
+} // namespace
+
+PluginSlot::~PluginSlot()
+{
+    UnloadPlugin();
+}
+
+bool PluginSlot::start(Kind kind, const QString &path, QWidget *panel)
+{
+    if (PluginShown)
+        return true;
+
+    PluginModule = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!PluginModule)
+        return false;
+
+    ShowFormProc = resolve<VantelleShowFormProc>(PluginModule, "ShowForm");
+    CloseFormProc = resolve<VantelleCloseFormProc>(PluginModule, "CloseForm");
+    if (kind == Kind::Wizard) {
+        OutputCodeProc = resolve<VantelleOutputCodeProc>(PluginModule, "OutputCode");
+        m_outputModule = OutputCodeProc ? PluginModule : nullptr;
+    }
+    if (!ShowFormProc || !CloseFormProc || (kind == Kind::Wizard && !OutputCodeProc)) {
+        release();
+        return false;
+    }
+
+    // Widgets that a failing ShowForm left in the panel must go before the code is unmapped.
+    const QList<QWidget *> before = panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    if (!guarded([&] { ShowFormProc(panel); })) {
+        guarded([&] { CloseFormProc(); });
+        for (QWidget *child : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!before.contains(child))
+                delete child;
+        }
+        release();
+        return false;
+    }
+    PluginShown = true;
+    return true;
+}
+
+void PluginSlot::UnloadPlugin()
+{
+    if (!PluginShown)
+        return;
+    guarded([&] { CloseFormProc(); });
+    release();
+    PluginShown = false;
+}
+
+std::optional<std::string> PluginSlot::outputCode()
+{
+    if (!canOutput())
+        return std::nullopt;
+    std::string code;
+    if (!guarded([&] { OutputCodeProc(&code); }))
+        return std::nullopt;
+    return code;
+}
+
+void PluginSlot::release()
+{
+    if (PluginModule)
+        dlclose(PluginModule);
+    if (m_outputModule == PluginModule)
+        m_outputModule = nullptr;
+    PluginModule = nullptr;
+}
+
+} // namespace vantelle::plugins

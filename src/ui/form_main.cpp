@@ -1,0 +1,550 @@
+#include "form_main.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QToolButton>
+
+#include "about.h"
+#include "catalogue/big5.h"
+#include "catalogue/filename.h"
+#include "catalogue/listing.h"
+#include "catalogue/records.h"
+#include "categorymodel.h"
+#include "flatmenustyle.h"
+#include "output/pagefile.h"
+#include "settings.h"
+#include "skininput.h"
+#include "ui_mainwindow.h"
+
+namespace vantelle::ui {
+
+TForm_Main *Form_Main = nullptr;
+
+namespace {
+
+const QString Warning = QStringLiteral("警告");
+const QString LoadFailed = QStringLiteral("加載該特效失敗！");
+constexpr int DesignListWidth = 185;
+
+QFont designFont()
+{
+    QFont font(QStringLiteral("細明體"));
+    font.setPixelSize(12);
+    return font;
+}
+
+} // namespace
+
+QString welcomeText()
+{
+    return QStringLiteral("歡迎使用 Vantelle 網頁特效精靈 3.6\n"
+                          "\n"
+                          "在上方選擇特效分類，再從左側清單點選特效，這裡就會顯示它的程式碼。\n"
+                          "程式碼可以直接修改，然後按「預覽特效」在瀏覽器中觀看，\n"
+                          "按「複製特效」貼到您的網頁，或按「儲存特效」連同圖片一起存成網頁。\n"
+                          "\n"
+                          "Orvex 主頁：")
+        + QLatin1String(HomePageUrl) + QStringLiteral("\n咨詢信箱：")
+        + QLatin1String(SupportMailAddress) + u'\n';
+}
+
+TForm_Main::TForm_Main(const ExeDir &exeDir, platform::Seam &seam, QWidget *parent)
+    : QWidget(parent, Qt::FramelessWindowHint)
+    , m_ui(std::make_unique<Ui::Form_Main>())
+    , m_exeDir(exeDir)
+    , m_seam(seam)
+{
+    Form_Main = this;
+    m_ui->setupUi(this);
+    setFixedSize(700, 507);
+    applyDesignLook();
+    buildMenus();
+
+    m_model = new CategoryModel(this);
+    m_ui->ListView_JspName->setModel(m_model);
+
+    m_categoryButtons = new QButtonGroup(this);
+    m_categoryButtons->setExclusive(true);
+    for (int c = 0; c < CategoryCount; ++c) {
+        const char *name = categoryInfo(EffectCategory(c)).buttonName;
+        m_categoryButtons->addButton(findChild<QToolButton *>(QLatin1String(name)), c);
+    }
+
+    m_ui->RichEdit_Code->setPlainText(welcomeText());
+    m_fontChoice.font = QFont(QStringLiteral("MS Sans Serif"));
+    m_fontChoice.font.setPixelSize(11);
+    m_fontChoice.color = palette().color(QPalette::WindowText);
+    wireHandlers();
+
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormCreate();
+}
+
+TForm_Main::~TForm_Main()
+{
+    FormDestroy();
+    if (Form_Main == this)
+        Form_Main = nullptr;
+}
+
+void TForm_Main::applyDesignLook()
+{
+    setFont(designFont());
+    setWindowTitle(QStringLiteral("Vantellev3.6"));
+
+    auto *splitter = m_ui->Splitter_Mid;
+    splitter->handle(1)->setObjectName(QStringLiteral("Splitter1"));
+    splitter->handle(1)->setCursor(Qt::SizeHorCursor);
+    splitter->setSizes({DesignListWidth, 678 - DesignListWidth - splitter->handleWidth()});
+    splitter->setStretchFactor(1, 1);
+
+    QPalette code = m_ui->RichEdit_Code->palette();
+    code.setColor(QPalette::Base, QColor(230, 230, 255));
+    code.setColor(QPalette::Text, QColor(171, 84, 84));
+    m_ui->RichEdit_Code->setPalette(code);
+    m_ui->RichEdit_Code->setFont(designFont());
+
+    // The selected row stays highlighted when the list loses focus.
+    QPalette list = m_ui->ListView_JspName->palette();
+    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        list.setColor(QPalette::Inactive, role, list.color(QPalette::Active, role));
+    m_ui->ListView_JspName->setPalette(list);
+    m_ui->ListView_JspName->setIconSize(QSize(16, 16));
+}
+
+QMenu *TForm_Main::newMenu(const char *name)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QLatin1String(name));
+    menu->setStyle(m_menuStyle);
+    menu->setFont(designFont());
+    return menu;
+}
+
+void TForm_Main::buildMenus()
+{
+    m_menuStyle = new FlatMenuStyle;
+    m_menuStyle->setParent(this);
+    auto separator = [this](QMenu *menu, const char *name) {
+        menu->addSeparator()->setObjectName(QLatin1String(name));
+    };
+
+    PopupMenu_Set = newMenu("PopupMenu_Set");
+    PopupMenu_Set->addAction(m_ui->Set_Font);
+    PopupMenu_Set->addAction(m_ui->Set_Color);
+    separator(PopupMenu_Set, "N1");
+    PopupMenu_Set->addAction(m_ui->menu_Exit);
+
+    PopupMenu_Code = newMenu("PopupMenu_Code");
+    PopupMenu_Code->addActions({m_ui->Code_Copy, m_ui->Code_Paste, m_ui->Code_Cut});
+    separator(PopupMenu_Code, "N3");
+    PopupMenu_Code->addActions({m_ui->Code_Preview, m_ui->Code_CopyAll, m_ui->Code_Save});
+
+    PopupMenu_Tools = newMenu("PopupMenu_Tools");
+    PopupMenu_Tools->addAction(m_ui->Personal_Jsp);
+
+    PopupMenu_Help = newMenu("PopupMenu_Help");
+    PopupMenu_Help->addActions({m_ui->Soft_Help, m_ui->Write_Mail, m_ui->Orvex_Homepage});
+    separator(PopupMenu_Help, "N2");
+    PopupMenu_Help->addAction(m_ui->About_Me);
+
+    const std::pair<QToolButton *, QMenu *> drops[] = {
+        {m_ui->ToolButton_Set, PopupMenu_Set},
+        {m_ui->ToolButton_Code, PopupMenu_Code},
+        {m_ui->ToolButton_Tools, PopupMenu_Tools},
+        {m_ui->ToolButton_Help, PopupMenu_Help},
+    };
+    for (auto [button, menu] : drops) {
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        // No arrow: the caption alone, as on a menu bar.
+        button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    }
+}
+
+void TForm_Main::wireHandlers()
+{
+    auto *input = new SkinInput(this, m_ui->Image_Top, m_drag);
+    input->addHotSpot(m_ui->Image_Orvex, [this] { Image_OrvexClick(); });
+    input->addHotSpot(m_ui->Image_Minimize, [this] { Image_MinimizeClick(); });
+    input->addHotSpot(m_ui->Image_Close, [this] { Image_CloseClick(); });
+    m_ui->ListView_JspName->viewport()->installEventFilter(this);
+
+    connect(m_categoryButtons, &QButtonGroup::idClicked, this,
+            [this](int id) { LoadCategory(EffectCategory(id)); });
+    connect(m_ui->ListView_JspName->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TForm_Main::ListView_JspNameChange);
+    connect(m_ui->RichEdit_Code, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        PopupMenu_Code->popup(m_ui->RichEdit_Code->mapToGlobal(pos));
+    });
+
+    const std::pair<QToolButton *, void (TForm_Main::*)()> buttons[] = {
+        {m_ui->SpeedButton_Down, &TForm_Main::SpeedButton_DownClick},
+        {m_ui->SpeedButton_Up, &TForm_Main::SpeedButton_UpClick},
+        {m_ui->SpeedButton_Email, &TForm_Main::SpeedButton_EmailClick},
+        {m_ui->SpeedButton_HomePage, &TForm_Main::SpeedButton_HomePageClick},
+        {m_ui->SpeedButton_Change, &TForm_Main::SpeedButton_ChangeClick},
+        {m_ui->SpeedButton_Preview, &TForm_Main::SpeedButton_PreviewClick},
+        {m_ui->SpeedButton_Copy, &TForm_Main::SpeedButton_CopyClick},
+        {m_ui->SpeedButton_Save, &TForm_Main::SpeedButton_SaveClick},
+        {m_ui->SpeedButton_Help, &TForm_Main::SpeedButton_HelpClick},
+    };
+    for (auto [button, handler] : buttons)
+        connect(button, &QToolButton::clicked, this, handler);
+
+    const std::pair<QAction *, void (TForm_Main::*)()> actions[] = {
+        {m_ui->Set_Font, &TForm_Main::Set_FontClick},
+        {m_ui->Set_Color, &TForm_Main::Set_ColorClick},
+        {m_ui->menu_Exit, &TForm_Main::Image_CloseClick},
+        {m_ui->Code_Copy, &TForm_Main::Code_CopyClick},
+        {m_ui->Code_Paste, &TForm_Main::Code_PasteClick},
+        {m_ui->Code_Cut, &TForm_Main::Code_CutClick},
+        {m_ui->Code_Preview, &TForm_Main::SpeedButton_PreviewClick},
+        {m_ui->Code_CopyAll, &TForm_Main::SpeedButton_CopyClick},
+        {m_ui->Code_Save, &TForm_Main::SpeedButton_SaveClick},
+        {m_ui->Personal_Jsp, &TForm_Main::Personal_JspClick},
+        {m_ui->Soft_Help, &TForm_Main::SpeedButton_HelpClick},
+        {m_ui->Write_Mail, &TForm_Main::SpeedButton_EmailClick},
+        {m_ui->Orvex_Homepage, &TForm_Main::SpeedButton_HomePageClick},
+        {m_ui->About_Me, &TForm_Main::About_MeClick},
+    };
+    for (auto [action, handler] : actions)
+        connect(action, &QAction::triggered, this, handler);
+}
+
+bool TForm_Main::eventFilter(QObject *watched, QEvent *event)
+{
+    // The list reports its click after the selection has followed the press.
+    if (watched == m_ui->ListView_JspName->viewport() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Window ----------------------------------------------------------------------------
+
+void TForm_Main::FormCreate()
+{
+    LoadCategory(EffectCategory::Good);
+    CurrentIsWizard = false;
+    LastItemNumber = -1;
+}
+
+void TForm_Main::FormDestroy()
+{
+    m_slot.UnloadPlugin();
+}
+
+void TForm_Main::Image_MinimizeClick()
+{
+    showMinimized();
+}
+
+void TForm_Main::Image_CloseClick()
+{
+    m_slot.UnloadPlugin();
+    close();
+}
+
+void TForm_Main::SpeedButton_ChangeClick()
+{
+    auto *splitter = m_ui->Splitter_Mid;
+    const int total = splitter->width() - splitter->handleWidth();
+    splitter->setSizes({DesignListWidth, total - DesignListWidth});
+}
+
+// --- Category browsing -----------------------------------------------------------------
+
+void TForm_Main::LoadCategory(EffectCategory category)
+{
+    CategoryListing listing = CategoryListing::read(m_exeDir, category);
+    m_ui->Label_JspNumber->setText(listing.labelText());
+    m_ui->Label_JspNumber->adjustSize();
+    m_model->setListing(std::move(listing));
+    // Refilling clears the selection: the list reports that change, so the first row
+    // selected in the new list is handled even when its number was the last one handled.
+    ListView_JspNameChange();
+}
+
+int TForm_Main::selectedRow() const
+{
+    const QModelIndexList rows = m_ui->ListView_JspName->selectionModel()->selectedRows();
+    return rows.size() == 1 ? rows.first().row() : -1;
+}
+
+void TForm_Main::selectRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return; // an empty list has no row 0: nothing to select
+    const QModelIndex index = m_model->index(row);
+    m_ui->ListView_JspName->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect);
+    m_ui->ListView_JspName->scrollTo(index);
+}
+
+void TForm_Main::SpeedButton_DownClick()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        selectRow(0);
+    else if (row == m_model->rowCount() - 1)
+        selectRow(row);
+    else
+        selectRow(row + 1);
+}
+
+void TForm_Main::SpeedButton_UpClick()
+{
+    const int row = selectedRow();
+    selectRow(row <= 0 ? 0 : row - 1);
+}
+
+void TForm_Main::ListView_JspNameClick()
+{
+    const int row = selectedRow();
+    m_ui->ListView_JspName->setToolTip(
+        row < 0 ? QString() : QStringLiteral("第") + QString::number(row + 1) + QStringLiteral("個特效"));
+}
+
+EffectCategory TForm_Main::currentCategory() const
+{
+    return EffectCategory(qMax(0, m_categoryButtons->checkedId()));
+}
+
+// --- Effect selection ------------------------------------------------------------------
+
+void TForm_Main::ListView_JspNameChange()
+{
+    const QModelIndexList selected = m_ui->ListView_JspName->selectionModel()->selectedRows();
+    const int number = selected.isEmpty() ? 0 : selected.first().row() + 1;
+    if (number == LastItemNumber)
+        return;
+    LastItemNumber = number;
+    if (selected.size() != 1)
+        return;
+
+    m_slot.UnloadPlugin();
+    CurrentIsWizard = false;
+    setOutputCommandsEnabled(true);
+    m_ui->RichEdit_Code->setPlainText(QString());
+
+    if (currentCategory() == EffectCategory::Personal) {
+        const QString path = QFile::decodeName(PersonalRecordPath(m_exeDir, number));
+        if (!loadCodeFile(path)) {
+            m_ui->RichEdit_Code->setPlainText(QString());
+            failureMessage(LoadFailed);
+        }
+        return;
+    }
+    showSelectedEffect();
+}
+
+void TForm_Main::showSelectedEffect()
+{
+    const EffectNumber number = selectedRow() + 1;
+    const EffectCategory category = currentCategory();
+    CurrentIsWizard = RecordIsWizard(m_exeDir, category, number);
+    if (CurrentIsWizard) {
+        startWizard(category, number);
+        return;
+    }
+    if (!loadCodeFile(effectCodeFilePath(m_exeDir, category, number))) {
+        m_ui->RichEdit_Code->setPlainText(QString());
+        failureMessage(LoadFailed);
+    }
+}
+
+bool TForm_Main::loadCodeFile(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    m_ui->RichEdit_Code->setPlainText(big5::decode(file.readAll()));
+    return true;
+}
+
+void TForm_Main::startWizard(EffectCategory category, EffectNumber number)
+{
+    if (m_slot.shown())
+        return;
+    const QString file = big5::decode(RecordPluginFile(m_exeDir, category, number));
+    const bool started = isPlainFileName(file)
+        && m_slot.start(plugins::PluginSlot::Kind::Wizard,
+                        m_exeDir.file(QStringLiteral("system/")) + file, m_ui->Panel_Code);
+    if (!started)
+        failureMessage(LoadFailed);
+}
+
+void TForm_Main::Personal_JspClick()
+{
+    m_slot.UnloadPlugin();
+    const QString path = m_exeDir.file(QStringLiteral("system/personaladd.vrn"));
+    if (!m_slot.start(plugins::PluginSlot::Kind::PersonalBox, path, m_ui->Panel_Code)) {
+        failureMessage(QStringLiteral("加載錯誤，請到") + QLatin1String(DownloadSite)
+                       + QStringLiteral("重新下載程序！"));
+        return;
+    }
+    setOutputCommandsEnabled(false);
+}
+
+void TForm_Main::setOutputCommandsEnabled(bool enabled)
+{
+    for (QWidget *button : {m_ui->SpeedButton_Preview, m_ui->SpeedButton_Copy, m_ui->SpeedButton_Save})
+        button->setEnabled(enabled);
+    for (QAction *item : {m_ui->Code_Preview, m_ui->Code_CopyAll, m_ui->Code_Save})
+        item->setEnabled(enabled);
+}
+
+void TForm_Main::failureMessage(const QString &text)
+{
+    m_seam.messageBox(this, text, Warning, platform::MbOk | platform::MbIconError);
+}
+
+// --- Output ----------------------------------------------------------------------------
+
+void TForm_Main::takeWizardOutput()
+{
+    if (!CurrentIsWizard)
+        return;
+    // After a failed start no wizard can answer: the code box stays as it is.
+    if (const auto code = m_slot.outputCode())
+        m_ui->RichEdit_Code->setPlainText(
+            big5::decode(QByteArrayView(code->data(), qsizetype(code->size()))));
+}
+
+void TForm_Main::SpeedButton_PreviewClick()
+{
+    takeWizardOutput();
+    const QString path = m_exeDir.file(QStringLiteral("images/example.htm"));
+    const QString error = output::writePageFile(path, big5::encode(m_ui->RichEdit_Code->toPlainText()));
+    if (!error.isEmpty()) {
+        failureMessage(QStringLiteral("無法寫入預覽檔案：\n") + path + u'\n' + error);
+        return;
+    }
+    m_seam.openUrl(this, QUrl::fromLocalFile(path), platform::ShowCommand::Maximized);
+}
+
+void TForm_Main::SpeedButton_CopyClick()
+{
+    takeWizardOutput();
+    m_ui->RichEdit_Code->selectAll();
+    m_ui->RichEdit_Code->copy();
+}
+
+void TForm_Main::Code_CopyClick()
+{
+    m_ui->RichEdit_Code->copy();
+}
+
+void TForm_Main::Code_PasteClick()
+{
+    m_ui->RichEdit_Code->paste();
+}
+
+void TForm_Main::Code_CutClick()
+{
+    m_ui->RichEdit_Code->cut();
+}
+
+void TForm_Main::SpeedButton_SaveClick()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    takeWizardOutput();
+
+    const auto chosen = m_seam.saveFileName(this, QStringLiteral("網頁文件(*.htm)|*.htm"), m_lastSaveName);
+    if (!chosen)
+        return;
+    m_lastSaveName = *chosen;
+    const QString target = output::saveTarget(*chosen);
+
+    // Only the file that is written is asked about and replaced.
+    if (QFileInfo::exists(target)
+        && m_seam.messageBox(this, QStringLiteral("文件已經存在,是否覆蓋?"), Warning,
+                             platform::MbYesNo | platform::MbIconQuestion)
+            != platform::IdYes)
+        return;
+
+    const QString error = output::writePageFile(target, big5::encode(m_ui->RichEdit_Code->toPlainText()));
+    if (!error.isEmpty()) {
+        failureMessage(QStringLiteral("無法儲存網頁檔案：\n") + target + u'\n' + error);
+        return;
+    }
+
+    // A count that is no number ends the command here, after the page was written.
+    const QList<QByteArray> images = RecordImageList(m_exeDir, currentCategory(), row + 1);
+    const QStringList failed = output::copyImages(m_exeDir.file(QStringLiteral("images/")),
+                                                  images.mid(1), QFileInfo(*chosen).absolutePath());
+    if (!failed.isEmpty())
+        failureMessage(QStringLiteral("下列圖片無法複製到網頁所在的資料夾：\n") + failed.join(u'\n'));
+}
+
+// --- Appearance, help and links ----------------------------------------------------------
+
+void TForm_Main::Set_FontClick()
+{
+    if (const auto choice = m_seam.chooseFont(this, m_fontChoice)) {
+        m_fontChoice = *choice;
+        m_ui->RichEdit_Code->setFont(choice->font);
+        QPalette pal = m_ui->RichEdit_Code->palette();
+        pal.setColor(QPalette::Text, choice->color);
+        m_ui->RichEdit_Code->setPalette(pal);
+    }
+}
+
+void TForm_Main::Set_ColorClick()
+{
+    if (const auto color = m_seam.chooseColor(this, m_backgroundChoice)) {
+        m_backgroundChoice = *color;
+        QPalette pal = m_ui->RichEdit_Code->palette();
+        pal.setColor(QPalette::Base, *color);
+        m_ui->RichEdit_Code->setPalette(pal);
+    }
+}
+
+void TForm_Main::ShowHelp()
+{
+    const QString path = m_exeDir.file(QStringLiteral("ghelp.chm"));
+    if (QFileInfo(path).isFile())
+        m_seam.showHelp(path);
+}
+
+void TForm_Main::SpeedButton_HelpClick()
+{
+    ShowHelp();
+}
+
+void TForm_Main::SpeedButton_HomePageClick()
+{
+    m_seam.openUrl(this, QUrl(QLatin1String(HomePageUrl)), platform::ShowCommand::Maximized);
+}
+
+void TForm_Main::Image_OrvexClick()
+{
+    SpeedButton_HomePageClick();
+}
+
+void TForm_Main::SpeedButton_EmailClick()
+{
+    m_seam.openUrl(nullptr, QUrl(QStringLiteral("mailto:") + QLatin1String(SupportMailAddress)),
+                   platform::ShowCommand::Normal);
+}
+
+void TForm_Main::About_MeClick()
+{
+    if (m_about)
+        m_about->exec();
+}
+
+} // namespace vantelle::ui

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "catalogue/category.h"
+#include "catalogue/exedir.h"
+#include "platform/seam.h"
+#include "plugins/pluginslot.h"
+#include "windowdrag.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QMenu;
+class QPlainTextEdit;
+
+namespace Ui {
+class Form_Main;
+}
+
+namespace vantelle::ui {
+
+class CategoryModel;
+class FlatMenuStyle;
+class TForm_About;
+
+// The main window: a borderless, skinned window with the category toolbar, the effect
+// list and the code box. Its behaviour is its event handlers, named after component
+// and event; what can live outside it (listing, plug-in slot, output files) does.
+class TForm_Main final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TForm_Main(const ExeDir &exeDir, platform::Seam &seam, QWidget *parent = nullptr);
+    ~TForm_Main() override;
+
+    void setAboutWindow(TForm_About *about) { m_about = about; }
+
+    // State of the window's unit, readable by tests.
+    bool CurrentIsWizard = false;
+    int LastItemNumber = 0;
+    const plugins::PluginSlot &pluginSlot() const { return m_slot; }
+    const WindowDrag &drag() const { return m_drag; }
+
+    void LoadCategory(EffectCategory category);
+
+    // Handlers
+    void FormCreate();
+    void FormDestroy();
+    void Image_MinimizeClick();
+    void Image_CloseClick();
+    void Image_OrvexClick();
+    void SpeedButton_ChangeClick();
+    void SpeedButton_DownClick();
+    void SpeedButton_UpClick();
+    void ListView_JspNameClick();
+    void ListView_JspNameChange();
+    void SpeedButton_PreviewClick();
+    void SpeedButton_CopyClick();
+    void SpeedButton_SaveClick();
+    void Code_CopyClick();
+    void Code_PasteClick();
+    void Code_CutClick();
+    void Personal_JspClick();
+    void Set_FontClick();
+    void Set_ColorClick();
+    void SpeedButton_HelpClick();
+    void SpeedButton_HomePageClick();
+    void SpeedButton_EmailClick();
+    void About_MeClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void wireHandlers();
+    void applyDesignLook();
+    QMenu *newMenu(const char *name);
+    void showSelectedEffect();
+    void startWizard(EffectCategory category, EffectNumber number);
+    bool loadCodeFile(const QString &path);
+    void takeWizardOutput();
+    void setOutputCommandsEnabled(bool enabled);
+    int selectedRow() const;
+    void selectRow(int row);
+    EffectCategory currentCategory() const;
+    void failureMessage(const QString &text);
+    void ShowHelp();
+
+    std::unique_ptr<Ui::Form_Main> m_ui;
+    ExeDir m_exeDir;
+    platform::Seam &m_seam;
+    plugins::PluginSlot m_slot;
+    WindowDrag m_drag;
+    CategoryModel *m_model = nullptr;
+    QButtonGroup *m_categoryButtons = nullptr;
+    FlatMenuStyle *m_menuStyle = nullptr;
+    QMenu *PopupMenu_Set = nullptr;
+    QMenu *PopupMenu_Code = nullptr;
+    QMenu *PopupMenu_Tools = nullptr;
+    QMenu *PopupMenu_Help = nullptr;
+    TForm_About *m_about = nullptr;
+    QString m_lastSaveName;               // the save dialog offers it again
+    platform::FontChoice m_fontChoice;    // the font dialog's own font
+    QColor m_backgroundChoice = Qt::black; // the colour dialog's own colour
+};
+
+// The one main window of the process.
+extern TForm_Main *Form_Main;
+
+// Texts shown to the user.
+QString welcomeText();
+
+} // namespace vantelle::ui

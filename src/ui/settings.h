@@ -1,0 +1,10 @@
+#pragma once
+
+// Fixed at build time (CMake cache variables of the same names).
+namespace vantelle::ui {
+
+inline constexpr char HomePageUrl[] = VANTELLE_HOME_PAGE_URL;
+inline constexpr char SupportMailAddress[] = VANTELLE_SUPPORT_MAIL;
+inline constexpr char DownloadSite[] = VANTELLE_DOWNLOAD_SITE;
+
+} // namespace vantelle::ui

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QUrl>
+
+#include "platform/seam.h"
+
+// Records what the program asks of the user and the desktop, and answers from prepared
+// queues; an empty queue answers as a cancelled dialog (or OK / No for message boxes).
+class FakeSeam final : public vantelle::platform::Seam
+{
+public:
+    struct Message
+    {
+        QString text;
+        QString caption;
+        unsigned style;
+    };
+    struct Open
+    {
+        QWidget *owner;
+        QUrl url;
+        vantelle::platform::ShowCommand show;
+    };
+
+    QList<Message> messages;
+    QQueue<int> messageAnswers;
+    QStringList saveInitialNames;
+    QStringList saveFilters;
+    QQueue<std::optional<QString>> saveAnswers;
+    QList<vantelle::platform::FontChoice> fontInitials;
+    QQueue<std::optional<vantelle::platform::FontChoice>> fontAnswers;
+    QList<QColor> colorInitials;
+    QQueue<std::optional<QColor>> colorAnswers;
+    QList<Open> opened;
+    QStringList helpShown;
+
+    int messageBox(QWidget *, const QString &text, const QString &caption, unsigned style) override
+    {
+        messages.append({text, caption, style});
+        if (!messageAnswers.isEmpty())
+            return messageAnswers.dequeue();
+        return (style & 0x0F) == vantelle::platform::MbYesNo ? vantelle::platform::IdNo
+                                                             : vantelle::platform::IdOk;
+    }
+    std::optional<QString> saveFileName(QWidget *, const QString &filter,
+                                        const QString &initialName) override
+    {
+        saveFilters.append(filter);
+        saveInitialNames.append(initialName);
+        return saveAnswers.isEmpty() ? std::nullopt : saveAnswers.dequeue();
+    }
+    std::optional<vantelle::platform::FontChoice> chooseFont(
+        QWidget *, const vantelle::platform::FontChoice &initial) override
+    {
+        fontInitials.append(initial);
+        return fontAnswers.isEmpty() ? std::nullopt : fontAnswers.dequeue();
+    }
+    std::optional<QColor> chooseColor(QWidget *, const QColor &initial) override
+    {
+        colorInitials.append(initial);
+        return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
+    }
+    void openUrl(QWidget *owner, const QUrl &url, vantelle::platform::ShowCommand show) override
+    {
+        opened.append({owner, url, show});
+    }
+    void showHelp(const QString &chmPath) override { helpShown.append(chmPath); }
+};
