@@ -1,1 +1,206 @@
-// Filled in below.
+#include "profile.h"
+
+#include <QFile>
+
+namespace vantelle::profile {
+
+namespace {
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// A NUL ends a name or value: what follows it is never seen by a lookup.
+QByteArrayView cutAtNul(QByteArrayView text)
+{
+    const qsizetype nul = text.indexOf('\0');
+    return nul < 0 ? text : text.first(nul);
+}
+
+QByteArrayView unquoted(QByteArrayView value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
+        && value.back() == value.front())
+        return value.sliced(1, value.size() - 2);
+    return value;
+}
+
+QByteArray toBytes(QByteArrayView text) { return QByteArray(text.data(), text.size()); }
+
+QByteArrayView lookupName(QByteArrayView name) { return trimmed(cutAtNul(name)); }
+
+} // namespace
+
+QByteArrayView trimmed(QByteArrayView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isProfileSpace(text[begin]))
+        ++begin;
+    while (end > begin && isProfileSpace(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+bool sameName(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+ProfileFile ProfileFile::parse(QByteArrayView bytes)
+{
+    ProfileFile file;
+    Section *current = nullptr; // lines before the first header are unreachable
+    const qsizetype n = bytes.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        qsizetype end = pos;
+        while (end < n && !isLineEnd(bytes[end]))
+            ++end;
+        const QByteArrayView line = trimmed(bytes.sliced(pos, end - pos));
+        pos = end;
+        while (pos < n && isLineEnd(bytes[pos]))
+            ++pos;
+        if (line.isEmpty())
+            continue;
+        const qsizetype close = line.front() == '[' ? line.lastIndexOf(']') : -1;
+        if (close > 0) {
+            file.m_sections.push_back(
+                Section{toBytes(cutAtNul(trimmed(line.sliced(1, close - 1)))), {}});
+            current = &file.m_sections.back();
+            continue;
+        }
+        if (!current)
+            continue;
+        const qsizetype equals = line.indexOf('=');
+        Entry entry;
+        if (equals < 0) {
+            entry.key = toBytes(cutAtNul(line));
+        } else {
+            entry.key = toBytes(cutAtNul(trimmed(line.first(equals))));
+            entry.value = toBytes(cutAtNul(unquoted(trimmed(line.sliced(equals + 1)))));
+            entry.hasValue = true;
+        }
+        current->entries.push_back(std::move(entry));
+    }
+    return file;
+}
+
+ProfileFile ProfileFile::load(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return parse(f.readAll());
+}
+
+const ProfileFile::Section *ProfileFile::section(QByteArrayView name) const
+{
+    const QByteArrayView wanted = lookupName(name);
+    for (const Section &s : m_sections) {
+        if (sameName(s.name, wanted))
+            return &s;
+    }
+    return nullptr;
+}
+
+const ProfileFile::Entry *ProfileFile::entry(QByteArrayView sectionName, QByteArrayView key) const
+{
+    const Section *s = section(sectionName);
+    if (!s)
+        return nullptr;
+    const QByteArrayView wanted = lookupName(key);
+    for (const Entry &e : s->entries) {
+        if (sameName(e.key, wanted))
+            return &e;
+    }
+    return nullptr;
+}
+
+QByteArray getString(const ProfileFile &file, QByteArrayView section, QByteArrayView key,
+                     QByteArrayView defaultValue, int bufferSize)
+{
+    if (bufferSize <= 0)
+        return {};
+    const ProfileFile::Entry *e = file.entry(section, key);
+    QByteArrayView result;
+    if (e && e->hasValue) {
+        result = e->value;
+    } else {
+        result = cutAtNul(defaultValue);
+        while (!result.isEmpty() && result.back() == ' ')
+            result.chop(1);
+    }
+    return toBytes(result.first(qMin(result.size(), qsizetype(bufferSize - 1))));
+}
+
+QByteArray getPrivateProfileString(QByteArrayView section, QByteArrayView key,
+                                   QByteArrayView defaultValue, int bufferSize,
+                                   const QString &path)
+{
+    return getString(ProfileFile::load(path), section, key, defaultValue, bufferSize);
+}
+
+std::uint32_t profileIntFromText(QByteArrayView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && static_cast<unsigned char>(text[i]) <= 0x20)
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::uint32_t base = 10;
+    if (i + 1 < n && text[i] == '0') {
+        switch (text[i + 1]) {
+        case 'x': base = 16; break;
+        case 'o': base = 8; break;
+        case 'b': base = 2; break;
+        default: break;
+        }
+        if (base != 10)
+            i += 2;
+    }
+    std::uint32_t value = 0; // wraps modulo 2^32 on purpose
+    for (; i < n; ++i) {
+        const char c = text[i];
+        std::uint32_t digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = std::uint32_t(c - '0');
+        else if (c >= 'a' && c <= 'z')
+            digit = std::uint32_t(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'Z')
+            digit = std::uint32_t(c - 'A' + 10);
+        else
+            break;
+        if (digit >= base)
+            break;
+        value = value * base + digit;
+    }
+    return negative ? 0u - value : value;
+}
+
+std::uint32_t getInt(const ProfileFile &file, QByteArrayView section, QByteArrayView key,
+                     std::int32_t defaultValue)
+{
+    const ProfileFile::Entry *e = file.entry(section, key);
+    if (!e || !e->hasValue || e->value.isEmpty())
+        return std::uint32_t(defaultValue);
+    return profileIntFromText(e->value);
+}
+
+std::uint32_t getPrivateProfileInt(QByteArrayView section, QByteArrayView key,
+                                   std::int32_t defaultValue, const QString &path)
+{
+    return getInt(ProfileFile::load(path), section, key, defaultValue);
+}
+
+} // namespace vantelle::profile

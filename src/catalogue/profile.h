@@ -31,7 +31,9 @@ public:
         std::vector<Entry> entries;
     };
 
+    // The first section of that name (the name asked for is trimmed), or nullptr.
     const Section *section(QByteArrayView name) const;
+    // The first entry of that key in that section, or nullptr.
     const Entry *entry(QByteArrayView section, QByteArrayView key) const;
     const std::vector<Section> &sections() const { return m_sections; }
 
@@ -55,5 +57,16 @@ std::uint32_t getPrivateProfileInt(QByteArrayView section, QByteArrayView key,
 
 // The integer conversion alone, exposed for tests.
 std::uint32_t profileIntFromText(QByteArrayView text);
+
+// Section and key names compare like this: ASCII letters without regard to case, every
+// other byte (Big5 included) exactly. Neither side is trimmed here.
+bool sameName(QByteArrayView a, QByteArrayView b);
+
+// The profile functions' whitespace: 0x09-0x0D, 0x1A and 0x20.
+constexpr bool isProfileSpace(char c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x1A || c == 0x20;
+}
+QByteArrayView trimmed(QByteArrayView text);
 
 } // namespace vantelle::profile
