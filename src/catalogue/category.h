@@ -39,6 +39,7 @@ struct CategoryInfo
     IndexFile indexFile;
 };
 
+// Throws std::out_of_range for a value outside 0..9.
 const CategoryInfo &categoryInfo(EffectCategory category);
 bool isValidCategory(int category);
 
@@ -48,7 +49,8 @@ QString indexFilePath(const ExeDir &exeDir, EffectCategory category);
 // Section + number with leading zeros to three digits: Good001, Good010, Good100, Good1000.
 QByteArray CatalogueKey(QByteArrayView section, EffectNumber number);
 
-// The effect code file of categories 0 to 8: folder + NNN + ".bos".
+// The effect code file of categories 0 to 8: folder + NNN + ".bos"; empty for Personal,
+// whose records hold the path themselves.
 QString effectCodeFilePath(const ExeDir &exeDir, EffectCategory category, EffectNumber number);
 
 } // namespace vantelle
