@@ -10,7 +10,8 @@ function(vantelle_add_test)
   target_compile_definitions(${ARG_NAME} PRIVATE
     VANTELLE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     VANTELLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VANTELLE_RUN_DIR="${VANTELLE_RUN_DIR}")
+    VANTELLE_RUN_DIR="${VANTELLE_RUN_DIR}"
+    VANTELLE_TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/testplugins")
   if(ARG_DEPENDS)
     add_dependencies(${ARG_NAME} ${ARG_DEPENDS})
   endif()
