@@ -11,7 +11,8 @@
 
 namespace vantelle {
 
-// Every reader goes to the index file anew: nothing is cached.
+// Every reader goes to the index file anew: nothing is cached. A category outside 0..9
+// reads as empty records.
 inline constexpr int RecordBufferSize = 400; // the value is seen as at most 399 bytes
 
 QByteArray ReadEffectRecord(const ExeDir &exeDir, EffectCategory category, EffectNumber number);
@@ -20,8 +21,17 @@ bool RecordIsWizard(const ExeDir &exeDir, EffectCategory category, EffectNumber 
 QByteArray RecordPluginFile(const ExeDir &exeDir, EffectCategory category, EffectNumber number);
 QByteArray PersonalRecordPath(const ExeDir &exeDir, EffectNumber number);
 
-// Element 0 holds the count N in decimal, elements 1..N the image names.
-// Throws RecordCountError when the count field is not an integer.
+// A 399-byte record holds at most 399 bars, so no list needs more names than this.
+inline constexpr int MaxImageNames = RecordBufferSize - 1;
+
+// Element 0 holds the count N in decimal (as converted: "02" gives "2"), then the image
+// names; a name the record does not hold stays empty, anything after the N-th is ignored.
+// The list has min(N, MaxImageNames) + 1 elements, so callers take list.size() - 1 names
+// (exactly N for every count a record can satisfy). The count field is the text after the
+// bar that ends the name, up to the next bar or the record's end; it is decimal with
+// optional surrounding spaces and sign, within 32 bits, and anything else throws
+// RecordCountError. A record without the bar after the name gives {"0"}; a count of 0
+// or less gives just element 0.
 QList<QByteArray> RecordImageList(const ExeDir &exeDir, EffectCategory category,
                                   EffectNumber number);
 
@@ -30,6 +40,7 @@ bool recordIsWizard(QByteArrayView record);
 QByteArray recordLastField(QByteArrayView record);
 QList<QByteArray> recordImageList(QByteArrayView record);
 
+// what() reads "'<field>' is not a valid integer value", in UTF-8.
 class RecordCountError : public std::runtime_error
 {
 public:
