@@ -16,19 +16,26 @@ namespace vantelle {
 class CategoryListing
 {
 public:
+    // A damaged "Number" (say 2000000000) must not make the list show billions of rows:
+    // past the last record present, at most this many empty rows follow.
+    static constexpr int EmptyRowsBeyondLast = 10000;
+
     struct Row
     {
         QString caption; // RecordDisplayName, decoded for display
         bool wizard = false;
     };
 
+    // Reads the category's index file once; a missing file, section or key lists nothing.
+    // Throws std::out_of_range for a category outside 0..9.
     static CategoryListing read(const ExeDir &exeDir, EffectCategory category);
 
     EffectCategory category() const { return m_category; }
     int count() const { return m_count; }           // the "Number" value as read
-    int rowCount() const { return m_rowCount; }     // rows the list shows (count, bounded)
+    // Rows the list shows: 0 when count <= 0, else min(count, last present + EmptyRowsBeyondLast).
+    int rowCount() const { return m_rowCount; }
     QString labelText() const;                      // e.g. "鼠標特效：3個"
-    Row row(int index) const;                       // index 0 is EffectNumber 1
+    Row row(int index) const; // index 0 is EffectNumber 1; a missing record is an empty row
 
 private:
     struct Present
