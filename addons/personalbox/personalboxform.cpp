@@ -1,0 +1,419 @@
+#include "personalboxform.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "atomicwrite.h"
+#include "catalogue/big5.h"
+#include "importedcode.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vantelle::personalbox {
+
+namespace {
+
+constexpr int ListWidth = 150;
+
+QString withLfLineEnds(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+QPushButton *makeButton(const QString &text, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1StringView(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QString rowText(const PersonalEffect &effect)
+{
+    if (effect.isBlank())
+        return u"(空白)"_s;
+    return effect.name.isEmpty() ? u"(無名稱)"_s : effect.name;
+}
+
+} // namespace
+
+PersonalBoxForm::PersonalBoxForm(QWidget *panel, const ExeDir &exeDir,
+                                 std::unique_ptr<Prompter> prompter)
+    : QWidget(panel)
+    , m_exeDir(exeDir)
+    , m_store(exeDir)
+    , m_prompter(std::move(prompter))
+{
+    setObjectName(u"PersonalBoxForm"_s);
+    setAutoFillBackground(true);
+    buildUi();
+    m_store.load();
+    refillList(m_store.count() > 0 ? 0 : -1);
+    showEffect(m_store.count() > 0 ? 0 : -1);
+    if (panel) {
+        setGeometry(panel->rect());
+        panel->installEventFilter(this);
+    }
+    raise();
+    show();
+}
+
+PersonalBoxForm::~PersonalBoxForm()
+{
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
+}
+
+void PersonalBoxForm::buildUi()
+{
+    auto *heading = new QLabel(u"個人特效箱"_s, this);
+    heading->setObjectName(u"Label_Heading"_s);
+    QFont headingFont = heading->font();
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(u"Label_Editing"_s);
+    m_caption->setTextFormat(Qt::RichText);
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(u"ListWidget_Effects"_s);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setFixedWidth(ListWidth);
+
+    m_new = makeButton(u"新增"_s, "PushButton_New", this);
+    m_delete = makeButton(u"刪除"_s, "PushButton_Delete", this);
+    m_up = makeButton(u"上移"_s, "PushButton_Up", this);
+    m_down = makeButton(u"下移"_s, "PushButton_Down", this);
+
+    auto *nameLabel = new QLabel(u"名稱："_s, this);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(u"LineEdit_Name"_s);
+    nameLabel->setBuddy(m_name);
+    auto *codeLabel = new QLabel(u"程式碼："_s, this);
+    m_code = new QPlainTextEdit(this);
+    m_code->setObjectName(u"PlainTextEdit_Code"_s);
+    m_code->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_code->setTabChangesFocus(false);
+    codeLabel->setBuddy(m_code);
+
+    m_import = makeButton(u"匯入…"_s, "PushButton_Import", this);
+    m_preview = makeButton(u"預覽"_s, "PushButton_Preview", this);
+    m_save = makeButton(u"儲存"_s, "PushButton_Save", this);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(u"Label_Status"_s);
+    m_status->setWordWrap(true);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(heading);
+    top->addStretch();
+    top->addWidget(m_caption);
+
+    auto *listButtons = new QGridLayout;
+    listButtons->setSpacing(4);
+    listButtons->addWidget(m_new, 0, 0);
+    listButtons->addWidget(m_delete, 0, 1);
+    listButtons->addWidget(m_up, 1, 0);
+    listButtons->addWidget(m_down, 1, 1);
+    auto *left = new QVBoxLayout;
+    left->setSpacing(4);
+    left->addWidget(m_list, 1);
+    left->addLayout(listButtons);
+
+    auto *nameRow = new QHBoxLayout;
+    nameRow->addWidget(nameLabel);
+    nameRow->addWidget(m_name, 1);
+    auto *editButtons = new QHBoxLayout;
+    editButtons->addWidget(m_import);
+    editButtons->addWidget(m_preview);
+    editButtons->addStretch();
+    editButtons->addWidget(m_save);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(4);
+    right->addLayout(nameRow);
+    right->addWidget(codeLabel);
+    right->addWidget(m_code, 1);
+    right->addLayout(editButtons);
+
+    auto *body = new QHBoxLayout;
+    body->setSpacing(8);
+    body->addLayout(left);
+    body->addLayout(right, 1);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 6, 8, 6);
+    outer->setSpacing(6);
+    outer->addLayout(top);
+    outer->addLayout(body, 1);
+    outer->addWidget(m_status);
+
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) { rowChanged(row); });
+    connect(m_name, &QLineEdit::textChanged, this, [this] { updateState(); });
+    connect(m_code, &QPlainTextEdit::textChanged, this, [this] { updateState(); });
+    connect(m_new, &QPushButton::clicked, this, [this] { newClicked(); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { deleteClicked(); });
+    connect(m_up, &QPushButton::clicked, this, [this] { moveClicked(-1); });
+    connect(m_down, &QPushButton::clicked, this, [this] { moveClicked(1); });
+    connect(m_import, &QPushButton::clicked, this, [this] { importClicked(); });
+    connect(m_preview, &QPushButton::clicked, this, [this] { previewClicked(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { saveEdits(); });
+}
+
+bool PersonalBoxForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PersonalBoxForm::hasUnsavedEdits() const
+{
+    return m_name->text() != m_loadedName || m_code->toPlainText() != m_loadedCode;
+}
+
+void PersonalBoxForm::refillList(int current)
+{
+    m_filling = true;
+    m_list->clear();
+    const QColor blankColor = palette().color(QPalette::Disabled, QPalette::Text);
+    for (const PersonalEffect &effect : m_store.effects()) {
+        auto *item = new QListWidgetItem(rowText(effect), m_list);
+        if (effect.isBlank() || effect.name.isEmpty())
+            item->setForeground(blankColor);
+    }
+    m_list->setCurrentRow(current);
+    m_filling = false;
+}
+
+void PersonalBoxForm::selectRow(int row)
+{
+    m_filling = true;
+    m_list->setCurrentRow(row);
+    m_filling = false;
+}
+
+void PersonalBoxForm::showEffect(int row)
+{
+    m_current = row;
+    QString name;
+    QString code;
+    QString status;
+    if (row < 0) {
+        status = u"輸入名稱和程式碼（或按「匯入…」讀入檔案），再按「儲存」。"_s;
+    } else {
+        const PersonalEffect &effect = m_store.effects()[size_t(row)];
+        if (effect.isBlank()) {
+            status = u"這一行在索引檔裡沒有記錄。輸入名稱和程式碼再按「儲存」可以補上；"
+                     u"下次儲存時，空白的行會移除。"_s;
+        } else {
+            name = effect.name;
+            const EffectCode loaded = m_store.readCode(row);
+            code = loaded.text;
+            status = loaded.message;
+        }
+    }
+    m_filling = true;
+    m_loadedName = name;
+    m_loadedCode = code;
+    m_name->setText(name);
+    m_code->setPlainText(code);
+    m_filling = false;
+    setStatus(status);
+    updateState();
+}
+
+void PersonalBoxForm::rowChanged(int row)
+{
+    if (m_filling || row == m_current)
+        return;
+    const auto &effects = m_store.effects();
+    const bool targetBlank = row >= 0 && effects[size_t(row)].isBlank();
+    const auto blanksAbove =
+        int(std::count_if(effects.begin(), effects.begin() + qMax(row, 0),
+                          [](const PersonalEffect &effect) { return effect.isBlank(); }));
+    const int saves = m_saveCount;
+    if (!settleEdits()) {
+        selectRow(m_current);
+        return;
+    }
+    int next = row;
+    // A save leaves blank rows out, which moves the rows below them up.
+    if (m_saveCount != saves && row >= 0)
+        next = targetBlank ? m_current : row - blanksAbove;
+    selectRow(next);
+    showEffect(next);
+}
+
+bool PersonalBoxForm::settleEdits()
+{
+    if (!hasUnsavedEdits())
+        return true;
+    const QString question = u"%1有尚未儲存的修改，要先儲存嗎？"_s.arg(currentLabel());
+    switch (m_prompter->askToSave(this, question)) {
+    case Prompter::SaveChoice::Save:
+        return saveEdits();
+    case Prompter::SaveChoice::Discard:
+        return true;
+    case Prompter::SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+QString PersonalBoxForm::currentLabel() const
+{
+    if (m_current < 0)
+        return u"新的特效"_s;
+    return u"「%1」"_s.arg(rowText(m_store.effects()[size_t(m_current)]));
+}
+
+void PersonalBoxForm::newClicked()
+{
+    if (!settleEdits())
+        return;
+    selectRow(-1);
+    showEffect(-1);
+    m_name->setFocus();
+}
+
+bool PersonalBoxForm::saveEdits()
+{
+    const QString name = m_name->text();
+    const QString code = m_code->toPlainText();
+    const StoreResult result = m_current < 0
+        ? m_store.add(name, code)
+        : m_store.update(m_current, name,
+                         code != m_loadedCode ? std::optional<QString>(code) : std::nullopt);
+    if (!result.ok) {
+        m_prompter->warn(this, result.message);
+        return false;
+    }
+    ++m_saveCount;
+    refillList(result.index);
+    showEffect(result.index);
+    setStatus(u"已儲存「%1」。按「個人特效」就會看到更新後的清單。"_s.arg(name.trimmed()));
+    return true;
+}
+
+void PersonalBoxForm::deleteClicked()
+{
+    if (m_current < 0)
+        return;
+    const PersonalEffect &effect = m_store.effects()[size_t(m_current)];
+    const QString question = effect.isBlank()
+        ? u"要刪除這個空白的行嗎？"_s
+        : u"確定要刪除個人特效「%1」嗎？"_s.arg(rowText(effect));
+    if (!m_prompter->confirm(this, question))
+        return;
+    const QString label = effect.isBlank() ? u"空白的行"_s : u"「%1」"_s.arg(rowText(effect));
+    const int row = m_current;
+    const StoreResult result = m_store.remove(row);
+    if (!result.ok) {
+        m_prompter->warn(this, result.message);
+        return;
+    }
+    const int next = m_store.count() > 0 ? qMin(row, m_store.count() - 1) : -1;
+    refillList(next);
+    showEffect(next);
+    setStatus(u"已刪除%1。按「個人特效」就會看到更新後的清單。"_s.arg(label));
+}
+
+void PersonalBoxForm::moveClicked(int offset)
+{
+    if (m_current < 0 || m_store.effects()[size_t(m_current)].isBlank())
+        return;
+    const StoreResult result = m_store.move(m_current, offset);
+    if (!result.ok) {
+        m_prompter->warn(this, result.message);
+        return;
+    }
+    // The editor keeps what is being typed; moving changes only the order.
+    m_current = result.index;
+    refillList(result.index);
+    setStatus(u"已調整順序。按「個人特效」就會看到更新後的清單。"_s);
+    updateState();
+}
+
+void PersonalBoxForm::importClicked()
+{
+    const std::optional<QString> path = m_prompter->openFileName(
+        this, u"匯入特效的程式碼"_s,
+        u"網頁與程式碼 (*.htm *.html *.txt *.js);;所有檔案 (*)"_s);
+    if (!path)
+        return;
+    QFile file(*path);
+    if (QFileInfo(*path).size() > MaxImportBytes) {
+        m_prompter->warn(this, u"「%1」太大，不像是一個特效的程式碼。"_s.arg(
+                                   QDir::toNativeSeparators(*path)));
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_prompter->warn(this, u"無法讀取「%1」：%2"_s.arg(QDir::toNativeSeparators(*path),
+                                                          file.errorString()));
+        return;
+    }
+    m_code->setPlainText(withLfLineEnds(decodeImportedCode(file.readAll())));
+    if (m_name->text().trimmed().isEmpty())
+        m_name->setText(QFileInfo(*path).completeBaseName());
+    setStatus(u"已匯入「%1」。按「儲存」才會存入個人特效。"_s.arg(QFileInfo(*path).fileName()));
+}
+
+void PersonalBoxForm::previewClicked()
+{
+    const QString path = m_exeDir.file(u"images/personalbox-preview.htm");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (const QString failure = writeFileAtomically(path, big5::encode(m_code->toPlainText()));
+        !failure.isEmpty()) {
+        m_prompter->warn(this, failure);
+        return;
+    }
+    m_prompter->openUrl(QUrl::fromLocalFile(path));
+}
+
+void PersonalBoxForm::updateState()
+{
+    if (m_filling)
+        return;
+    const bool dirty = hasUnsavedEdits();
+    const auto &effects = m_store.effects();
+    const bool onEffect = m_current >= 0 && !effects[size_t(m_current)].isBlank();
+    auto hasEffect = [&](int from, int step) {
+        for (int i = from; i >= 0 && i < int(effects.size()); i += step) {
+            if (!effects[size_t(i)].isBlank())
+                return true;
+        }
+        return false;
+    };
+    m_save->setEnabled(dirty);
+    m_delete->setEnabled(m_current >= 0);
+    m_up->setEnabled(onEffect && hasEffect(m_current - 1, -1));
+    m_down->setEnabled(onEffect && hasEffect(m_current + 1, 1));
+    m_preview->setEnabled(!m_code->toPlainText().isEmpty());
+
+    QString caption = m_current < 0 ? u"新的特效"_s : u"第 %1 個特效"_s.arg(m_current + 1);
+    if (dirty)
+        caption += u" <span style=\"color:#b00000\">（未儲存）</span>"_s;
+    m_caption->setText(caption);
+}
+
+void PersonalBoxForm::setStatus(const QString &text) { m_status->setText(text); }
+
+} // namespace vantelle::personalbox

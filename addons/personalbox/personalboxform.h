@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+#include "personalstore.h"
+#include "prompter.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace vantelle::personalbox {
+
+// The personal effects box: the list of the user's effects on the left, the effect being
+// edited on the right. It fills the host's code panel and follows its size.
+//
+// No Q_OBJECT on purpose: the library is unloaded after CloseForm, so it keeps no meta
+// object of its own.
+class PersonalBoxForm final : public QWidget
+{
+public:
+    PersonalBoxForm(QWidget *panel, const ExeDir &exeDir, std::unique_ptr<Prompter> prompter);
+    ~PersonalBoxForm() override;
+
+    bool hasUnsavedEdits() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildUi();
+    void refillList(int current);
+    void showEffect(int row);
+    void selectRow(int row);
+    void rowChanged(int row);
+    void newClicked();
+    void importClicked();
+    void previewClicked();
+    bool saveEdits();
+    void deleteClicked();
+    void moveClicked(int offset);
+    // Asks about unsaved edits; true when the box may leave the effect being edited.
+    bool settleEdits();
+    void updateState();
+    QString currentLabel() const;
+    void setStatus(const QString &text);
+
+    ExeDir m_exeDir;
+    PersonalStore m_store;
+    std::unique_ptr<Prompter> m_prompter;
+    int m_current = -1; // the row in the editor; -1 while a new effect is being written
+    QString m_loadedName;
+    QString m_loadedCode;
+    bool m_filling = false;
+    int m_saveCount = 0;
+
+    QLabel *m_caption = nullptr;
+    QListWidget *m_list = nullptr;
+    QLineEdit *m_name = nullptr;
+    QPlainTextEdit *m_code = nullptr;
+    QPushButton *m_new = nullptr;
+    QPushButton *m_delete = nullptr;
+    QPushButton *m_up = nullptr;
+    QPushButton *m_down = nullptr;
+    QPushButton *m_import = nullptr;
+    QPushButton *m_preview = nullptr;
+    QPushButton *m_save = nullptr;
+    QLabel *m_status = nullptr;
+};
+
+} // namespace vantelle::personalbox

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+#include "catalogue/exedir.h"
+
+namespace vantelle::personalbox {
+
+// One row of the personal list, as the host lists it.
+struct PersonalEffect
+{
+    QByteArray record; // the value as stored; empty for a row without a record
+    QString name;      // the display name the host shows, decoded
+    QByteArray path;   // the code file path the host opens: the record's last field
+
+    bool isBlank() const { return record.isEmpty(); }
+};
+
+struct EffectCode
+{
+    QString text;
+    bool found = false;
+    QString message; // why there is no code, for the user
+};
+
+struct StoreResult
+{
+    bool ok = false;
+    QString message; // why it failed, for the user
+    int index = -1;  // where the effect stands after the change
+
+    static StoreResult failed(const QString &message) { return {false, message, -1}; }
+};
+
+// The user's own effects: the [Personal] section of system/personal.vrn and one code file
+// per effect in personal/ beside the executable. Every change is written at once, index
+// and code files each atomically; when a change fails, list and files stay as they were.
+//
+// Rows up to "Number" without a record (missing or empty keys) are listed as blank rows,
+// as the host lists them; the next write leaves them out, so that the file is consistent.
+class PersonalStore
+{
+public:
+    explicit PersonalStore(const ExeDir &exeDir);
+
+    void load();
+
+    const std::vector<PersonalEffect> &effects() const { return m_effects; }
+    int count() const { return int(m_effects.size()); }
+    QString indexPath() const;
+    QString folder() const; // where the box writes code files, with a trailing '/'
+
+    QString codePath(int index) const;
+    EffectCode readCode(int index) const;
+
+    StoreResult add(const QString &name, const QString &code);
+    // `code` is the new code, or nothing to keep the code file as it is.
+    StoreResult update(int index, const QString &name, const std::optional<QString> &code);
+    StoreResult remove(int index);
+    // Swaps the effect with the next one above (offset -1) or below (+1), skipping blank rows.
+    StoreResult move(int index, int offset);
+
+private:
+    struct CodeFile
+    {
+        QString path;
+        QByteArray recordPath;
+    };
+    std::optional<CodeFile> writeCodeFile(const QString &code, QString *error) const;
+    QString reserveCodeFile(QString *error) const;
+    StoreResult commit(std::vector<PersonalEffect> next, int focus, const QString &createdFile,
+                       const QByteArray &releasedPath);
+    bool isOwnFile(const QString &path) const;
+    bool isReferenced(const std::vector<PersonalEffect> &effects, const QString &path) const;
+
+    ExeDir m_exeDir;
+    std::vector<PersonalEffect> m_effects;
+};
+
+} // namespace vantelle::personalbox
