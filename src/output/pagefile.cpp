@@ -18,7 +18,9 @@ QString writePageFile(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     // Without a writable folder QSaveFile would fall back to writing in place.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (disk full) shows in write()'s count: a buffered
+    // QSaveFile commits a truncated file after a partial flush.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();

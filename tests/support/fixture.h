@@ -16,6 +16,7 @@ public:
     Fixture() { QDir(m_dir.path()).mkpath(QStringLiteral("images")); }
 
     vantelle::ExeDir exeDir() const { return vantelle::ExeDir(m_dir.path() + u'/'); }
+    QString root() const { return m_dir.path(); }
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
 
     void write(const QString &relative, const QByteArray &bytes) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QtTest>
 
