@@ -311,8 +311,8 @@ bool write(const QString &folder, const QString &name, int w, int h, const Paint
         if (number > 0)
             badge(p, h, number);
     }
-    // A palette keeps the files small; the dither hides the banding.
-    const QImage out = alpha ? image : image.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
+    // Full colour: smooth gradients compress better than a dithered palette.
+    const QImage out = image;
     const QString path = QDir(folder).filePath(name);
     if (!out.save(path, "PNG")) {
         QTextStream(stderr) << "cannot write " << path << '\n';
