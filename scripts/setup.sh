@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libchm-dev fp-utils libbenchmark-dev
   fonts-arphic-uming fonts-dejavu-core
-  xvfb xauth xdotool xclip
+  xvfb xauth xdotool xclip x11-utils
   chromium
 )
 
