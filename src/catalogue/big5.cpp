@@ -1,11 +1,13 @@
 #include "big5.h"
 
+#include <QChar>
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <iconv.h>
+#include <memory>
 #include <stdexcept>
+
+#include <iconv.h>
 
 namespace vantelle::big5 {
 
@@ -31,111 +33,92 @@ public:
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
 
-    // Resets the shift state and converts as much as it can; returns errno or 0.
-    int convert(const char *&in, size_t &inLeft, char *&out, size_t &outLeft) const
+    // Converts all of `in` as one sequence; false on any error or leftover input.
+    bool convertWhole(
+        const void *in, size_t inSize, void *out, size_t outSize, size_t &written) const
     {
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        char *src = const_cast<char *>(in);
-        const size_t r = iconv(m_cd, &src, &inLeft, &out, &outLeft);
-        in = src;
-        return r == static_cast<size_t>(-1) ? errno : 0;
+        char *src = static_cast<char *>(const_cast<void *>(in));
+        char *dst = static_cast<char *>(out);
+        size_t outLeft = outSize;
+        const size_t r = iconv(m_cd, &src, &inSize, &dst, &outLeft);
+        written = outSize - outLeft;
+        return r != static_cast<size_t>(-1) && inSize == 0;
     }
 
 private:
     iconv_t m_cd;
 };
 
-// iconv descriptors carry state, so each thread gets its own pair.
-struct Descriptors
+bool isLead(std::uint8_t b)
 {
-    Descriptor decoder{Utf16Name, Big5Name};
-    Descriptor encoder{Big5Name, Utf16Name};
-};
-
-const Descriptors &descriptors()
-{
-    thread_local const Descriptors d;
-    return d;
+    return b >= 0x81 && b <= 0xFE;
 }
 
-// What a lead byte 0x81..0xFE followed by a given byte is.
-enum PairKind : std::uint8_t {
-    PairInvalid,   // does not decode: the lead byte is escaped, the next byte read anew
-    PairRoundTrip, // decodes and encodes back to the same two bytes
-    PairDuplicate, // decodes to a character that encodes to other bytes: both escaped
-};
+char16_t escapeOf(std::uint8_t b)
+{
+    return char16_t(ByteEscapeBase + (b - 0x80));
+}
 
-// Built once from iconv itself so that the split into runs agrees with its mapping.
-class PairTable
+// glibc's CP950 mapping, asked of iconv once per process for every byte pair. Calling
+// iconv per run of text costs about a microsecond per call, far more than the lookup,
+// and a list of 10,000 short names needs 10,000 runs. Only pairs that decode and encode
+// back to themselves are kept, which is what makes the round trip lossless.
+class Mapping
 {
 public:
-    PairTable()
+    Mapping()
     {
         const Descriptor decoder(Utf16Name, Big5Name);
         const Descriptor encoder(Big5Name, Utf16Name);
+        // glibc maps every byte up to 0x80 to itself.
+        for (int b = 0; b <= 0x80; ++b)
+            m_encode[b] = std::uint16_t(b);
         for (int lead = 0x81; lead <= 0xFE; ++lead) {
             for (int trail = 0; trail <= 0xFF; ++trail) {
-                const char pair[2] = {char(lead), char(trail)};
-                const char *in = pair;
-                size_t inLeft = 2;
-                char16_t unit[4] = {};
-                char *out = reinterpret_cast<char *>(unit);
-                size_t outLeft = sizeof unit;
-                PairKind kind = PairInvalid;
-                if (decoder.convert(in, inLeft, out, outLeft) == 0 && inLeft == 0
-                    && outLeft == sizeof unit - 2) {
-                    const char *back = reinterpret_cast<const char *>(unit);
-                    size_t backLeft = 2;
-                    char bytes[4] = {};
-                    char *bytesOut = bytes;
-                    size_t bytesLeft = sizeof bytes;
-                    const bool same = encoder.convert(back, backLeft, bytesOut, bytesLeft) == 0
-                        && bytesLeft == sizeof bytes - 2 && bytes[0] == pair[0]
-                        && bytes[1] == pair[1];
-                    kind = same ? PairRoundTrip : PairDuplicate;
+                const char pair[2] = { char(lead), char(trail) };
+                char16_t unit[2] = {};
+                size_t written = 0;
+                if (!decoder.convertWhole(pair, 2, unit, sizeof unit, written)
+                    || written != sizeof(char16_t))
+                    continue;
+                char back[4] = {};
+                const bool same
+                    = encoder.convertWhole(unit, sizeof(char16_t), back, sizeof back, written)
+                    && written == 2 && back[0] == pair[0] && back[1] == pair[1];
+                if (!same || isByteEscape(unit[0]) || unit[0] <= 0x80 || unit[0] == Duplicate) {
+                    m_decode[index(lead, trail)] = Duplicate;
+                    continue;
                 }
-                m_kind[(lead - 0x81) * 256 + trail] = kind;
+                m_decode[index(lead, trail)] = unit[0];
+                m_encode[unit[0]] = std::uint16_t(lead << 8 | trail);
             }
         }
     }
-    PairKind kind(std::uint8_t lead, std::uint8_t trail) const
+
+    // Marks a pair that decodes to a character that encodes to other bytes.
+    static constexpr char16_t Duplicate = 0xFFFF;
+
+    // The character of a round-trip pair, Duplicate, or 0 when the pair does not decode.
+    char16_t decodePair(std::uint8_t lead, std::uint8_t trail) const
     {
-        return PairKind(m_kind[(lead - 0x81) * 256 + trail]);
+        return m_decode[index(lead, trail)];
     }
+    // The single byte (below 0x100) or the pair (lead << 8 | trail) of ch, or 0 when none
+    // (U+0000 is the byte 0: the caller asks for it first).
+    std::uint16_t encodeChar(char16_t ch) const { return m_encode[ch]; }
 
 private:
-    std::array<std::uint8_t, 126 * 256> m_kind{};
+    static int index(int lead, int trail) { return (lead - 0x81) * 256 + trail; }
+
+    std::array<char16_t, 126 * 256> m_decode {};
+    std::array<std::uint16_t, 0x10000> m_encode {};
 };
 
-const PairTable &pairTable()
+const Mapping &mapping()
 {
-    static const PairTable table;
-    return table;
-}
-
-bool isLead(std::uint8_t b) { return b >= 0x81 && b <= 0xFE; }
-
-char16_t escapeOf(std::uint8_t b) { return char16_t(ByteEscapeBase + (b - 0x80)); }
-
-// Decodes a run that holds only single bytes below 0x81 and round-trip pairs.
-char16_t *decodeRun(const char *begin, const char *end, char16_t *out)
-{
-    const char *in = begin;
-    size_t inLeft = size_t(end - begin);
-    char *o = reinterpret_cast<char *>(out);
-    size_t outLeft = inLeft * sizeof(char16_t);
-    while (inLeft > 0) {
-        if (descriptors().decoder.convert(in, inLeft, o, outLeft) == 0)
-            break;
-        // Never expected for a checked run; keep the promise anyway.
-        const auto b = std::uint8_t(*in);
-        *reinterpret_cast<char16_t *>(o) = b < 0x80 ? char16_t(b) : escapeOf(b);
-        o += sizeof(char16_t);
-        outLeft -= sizeof(char16_t);
-        ++in;
-        --inLeft;
-    }
-    return reinterpret_cast<char16_t *>(o);
+    static const std::unique_ptr<const Mapping> table = std::make_unique<const Mapping>();
+    return *table;
 }
 
 void appendReference(QByteArray &out, char32_t codePoint)
@@ -145,63 +128,59 @@ void appendReference(QByteArray &out, char32_t codePoint)
     out += ';';
 }
 
-// glibc converts UTF-16 to CP950 in two steps and, on a character it cannot encode,
-// converts the chunk again up to that point: after such a character the chunks start
-// small and grow back, so that text full of them stays linear.
-constexpr qsizetype MaxChunk = 8192;
-constexpr qsizetype ChunkAfterError = 16;
+enum class LineEnds { Keep, CrLf };
 
-bool isSpecial(char16_t ch) { return isByteEscape(ch) || QChar::isSurrogate(ch); }
-
-// Encodes text without line-end handling. With `probe` set it stops at the first
-// character that needs a reference and returns false.
-bool encodeInto(QStringView text, QByteArray &out, bool probe)
+// Encodes text, with every CR LF, lone CR and lone LF written as CR LF when asked. With
+// `probe` set it stops at the first character that needs a reference and returns false.
+bool encodeInto(QStringView text, QByteArray &out, LineEnds lineEnds, bool probe)
 {
+    const Mapping &map = mapping();
     const char16_t *const units = text.utf16();
     const qsizetype n = text.size();
-    qsizetype chunk = MaxChunk;
-    qsizetype i = 0;
-    while (i < n) {
+    // At most two bytes per unit, except for references, which grow the array.
+    const qsizetype start = out.size();
+    out.resize(start + 2 * n);
+    char *o = out.data() + start;
+    for (qsizetype i = 0; i < n; ++i) {
         const char16_t ch = units[i];
-        if (isByteEscape(ch)) {
-            out += char(0x80 + (ch - ByteEscapeBase));
-            ++i;
-            continue;
-        }
-        if (QChar::isSurrogate(ch)) {
-            if (probe)
-                return false;
-            if (QChar::isHighSurrogate(ch) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
-                appendReference(out, QChar::surrogateToUcs4(ch, units[i + 1]));
-                i += 2;
-            } else {
-                appendReference(out, 0xFFFD);
+        const std::uint16_t code = ch == 0 ? 0 : map.encodeChar(ch);
+        if (lineEnds == LineEnds::CrLf && (ch == u'\r' || ch == u'\n')) {
+            *o++ = '\r';
+            *o++ = '\n';
+            if (ch == u'\r' && i + 1 < n && units[i + 1] == u'\n')
                 ++i;
-            }
             continue;
         }
-        qsizetype end = i + 1;
-        while (end < n && end - i < chunk && !isSpecial(units[end]))
-            ++end;
-        const char *in = reinterpret_cast<const char *>(units + i);
-        size_t inLeft = size_t(end - i) * sizeof(char16_t);
-        const qsizetype used = out.size();
-        out.resize(used + qsizetype(inLeft)); // at most two bytes per unit
-        char *o = out.data() + used;
-        size_t outLeft = inLeft;
-        const int err = descriptors().encoder.convert(in, inLeft, o, outLeft);
-        out.truncate(o - out.constData());
-        i = (in - reinterpret_cast<const char *>(units)) / qsizetype(sizeof(char16_t));
-        if (err == 0) {
-            chunk = qMin(chunk * 2, MaxChunk);
+        if (ch == 0 || (code != 0 && code < 0x100)) {
+            *o++ = char(code);
+            continue;
+        }
+        if (code != 0) {
+            *o++ = char(code >> 8);
+            *o++ = char(code & 0xFF);
+            continue;
+        }
+        if (isByteEscape(ch)) {
+            *o++ = char(0x80 + (ch - ByteEscapeBase));
             continue;
         }
         if (probe)
             return false;
-        appendReference(out, units[i]);
-        ++i;
-        chunk = ChunkAfterError;
+        char32_t codePoint = 0xFFFD; // a lone surrogate
+        if (QChar::isHighSurrogate(ch) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
+            codePoint = QChar::surrogateToUcs4(ch, units[i + 1]);
+            ++i;
+        } else if (!QChar::isSurrogate(ch)) {
+            codePoint = ch;
+        }
+        const qsizetype used = o - out.constData();
+        out.truncate(used);
+        appendReference(out, codePoint);
+        const qsizetype after = out.size();
+        out.resize(after + 2 * (n - i - 1));
+        o = out.data() + after;
     }
+    out.truncate(o - out.constData());
     return true;
 }
 
@@ -209,38 +188,38 @@ bool encodeInto(QStringView text, QByteArray &out, bool probe)
 
 QString decode(QByteArrayView bytes)
 {
-    const PairTable &table = pairTable();
+    const Mapping &map = mapping();
     QString result(bytes.size(), Qt::Uninitialized);
     auto *out = reinterpret_cast<char16_t *>(result.data());
-    const char *const data = bytes.data();
+    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.data());
     const qsizetype n = bytes.size();
-    qsizetype runStart = 0;
     qsizetype i = 0;
-    auto flushRun = [&](qsizetype runEnd) {
-        if (runEnd > runStart)
-            out = decodeRun(data + runStart, data + runEnd, out);
-    };
     while (i < n) {
-        const auto b = std::uint8_t(data[i]);
+        const std::uint8_t b = data[i];
         if (b <= 0x80) {
+            *out++ = char16_t(b);
             ++i;
             continue;
         }
-        const PairKind kind = isLead(b) && i + 1 < n
-            ? table.kind(b, std::uint8_t(data[i + 1]))
-            : PairInvalid;
-        if (kind == PairRoundTrip) {
-            i += 2;
-            continue;
+        if (isLead(b) && i + 1 < n) {
+            const char16_t ch = map.decodePair(b, data[i + 1]);
+            if (ch == Mapping::Duplicate) {
+                // It decodes but would come back as other bytes: both bytes are escaped.
+                *out++ = escapeOf(b);
+                *out++ = escapeOf(data[i + 1]);
+                i += 2;
+                continue;
+            }
+            if (ch != 0) {
+                *out++ = ch;
+                i += 2;
+                continue;
+            }
         }
-        flushRun(i);
-        const qsizetype escaped = kind == PairDuplicate ? 2 : 1;
-        for (qsizetype k = 0; k < escaped; ++k)
-            *out++ = escapeOf(std::uint8_t(data[i + k]));
-        i += escaped;
-        runStart = i;
+        // Not CP950, or a lead byte cut off at the end: escape it and read on.
+        *out++ = escapeOf(b);
+        ++i;
     }
-    flushRun(n);
     result.truncate(out - reinterpret_cast<char16_t *>(result.data()));
     return result;
 }
@@ -248,35 +227,21 @@ QString decode(QByteArrayView bytes)
 QByteArray encodeLine(QStringView text)
 {
     QByteArray out;
-    out.reserve(text.size() * 2);
-    encodeInto(text, out, false);
+    encodeInto(text, out, LineEnds::Keep, false);
     return out;
 }
 
 QByteArray encode(QStringView text)
 {
     QByteArray out;
-    out.reserve(text.size() * 2 + 16);
-    qsizetype lineStart = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t ch = text[i].unicode();
-        if (ch != u'\r' && ch != u'\n')
-            continue;
-        encodeInto(text.sliced(lineStart, i - lineStart), out, false);
-        out += "\r\n";
-        if (ch == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        lineStart = i + 1;
-    }
-    encodeInto(text.sliced(lineStart), out, false);
+    encodeInto(text, out, LineEnds::CrLf, false);
     return out;
 }
 
 bool canEncode(QStringView text)
 {
     QByteArray out;
-    return encodeInto(text, out, true);
+    return encodeInto(text, out, LineEnds::Keep, true);
 }
 
 } // namespace vantelle::big5

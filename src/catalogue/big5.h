@@ -12,7 +12,10 @@ namespace vantelle::big5 {
 // code point per byte: byte b becomes ByteEscapeBase + (b - 0x80). CP950 as glibc maps
 // it never yields U+F880..U+F8FF (its private-use mappings end at U+F848).
 inline constexpr char16_t ByteEscapeBase = 0xF880;
-inline constexpr bool isByteEscape(char16_t ch) { return ch >= ByteEscapeBase && ch <= 0xF8FF; }
+inline constexpr bool isByteEscape(char16_t ch)
+{
+    return ch >= ByteEscapeBase && ch <= 0xF8FF;
+}
 
 // Lossless Big5 (CP950): decode() accepts any bytes, and encode() / encodeLine() give
 // the same bytes back (encode() normalises line ends).

@@ -8,32 +8,35 @@ namespace vantelle {
 namespace {
 
 // The count label of Mouse and Menu differs from the button caption on purpose.
-const std::array<CategoryInfo, CategoryCount> Categories = {{
-    {EffectCategory::Good, "Good", "精靈特效", "ToolButton_Good", "精靈特效", "system/",
-     IndexFile::Catalogue},
-    {EffectCategory::Time, "Time", "時間特效", "ToolButton_Time", "時間特效", "time/",
-     IndexFile::Catalogue},
-    {EffectCategory::Text, "Text", "文字特效", "ToolButton_Text", "文字特效", "text/",
-     IndexFile::Catalogue},
-    {EffectCategory::Mouse, "Mouse", "鼠標特效", "ToolButton_Mouse", "滑鼠特效", "mouse/",
-     IndexFile::Catalogue},
-    {EffectCategory::Windows, "Windows", "窗口特效", "ToolButton_Windows", "窗口特效",
-     "windows/", IndexFile::Catalogue},
-    {EffectCategory::Picture, "Picture", "圖片特效", "ToolButton_Picture", "圖片特效",
-     "picture/", IndexFile::Catalogue},
-    {EffectCategory::Play, "Play", "娛樂特效", "ToolButton_Play", "娛樂特效", "play/",
-     IndexFile::Catalogue},
-    {EffectCategory::Menu, "Menu", "菜單特效", "ToolButton_Menu", "選單特效", "Menu/",
-     IndexFile::Catalogue},
-    {EffectCategory::Other, "Other", "其他特效", "ToolButton_Other", "其他特效", "other/",
-     IndexFile::Catalogue},
-    {EffectCategory::Personal, "Personal", "個人特效", "ToolButton_Personal", "個人特效",
-     nullptr, IndexFile::Personal},
-}};
+const std::array<CategoryInfo, CategoryCount> Categories = { {
+    { EffectCategory::Good, "Good", "精靈特效", "ToolButton_Good", "精靈特效", "system/",
+        IndexFile::Catalogue },
+    { EffectCategory::Time, "Time", "時間特效", "ToolButton_Time", "時間特效", "time/",
+        IndexFile::Catalogue },
+    { EffectCategory::Text, "Text", "文字特效", "ToolButton_Text", "文字特效", "text/",
+        IndexFile::Catalogue },
+    { EffectCategory::Mouse, "Mouse", "鼠標特效", "ToolButton_Mouse", "滑鼠特效", "mouse/",
+        IndexFile::Catalogue },
+    { EffectCategory::Windows, "Windows", "窗口特效", "ToolButton_Windows", "窗口特效", "windows/",
+        IndexFile::Catalogue },
+    { EffectCategory::Picture, "Picture", "圖片特效", "ToolButton_Picture", "圖片特效", "picture/",
+        IndexFile::Catalogue },
+    { EffectCategory::Play, "Play", "娛樂特效", "ToolButton_Play", "娛樂特效", "play/",
+        IndexFile::Catalogue },
+    { EffectCategory::Menu, "Menu", "菜單特效", "ToolButton_Menu", "選單特效", "Menu/",
+        IndexFile::Catalogue },
+    { EffectCategory::Other, "Other", "其他特效", "ToolButton_Other", "其他特效", "other/",
+        IndexFile::Catalogue },
+    { EffectCategory::Personal, "Personal", "個人特效", "ToolButton_Personal", "個人特效", nullptr,
+        IndexFile::Personal },
+} };
 
 } // namespace
 
-bool isValidCategory(int category) { return category >= 0 && category < CategoryCount; }
+bool isValidCategory(int category)
+{
+    return category >= 0 && category < CategoryCount;
+}
 
 const CategoryInfo &categoryInfo(EffectCategory category)
 {
@@ -66,8 +69,8 @@ QString effectCodeFilePath(const ExeDir &exeDir, EffectCategory category, Effect
     const char *folder = categoryInfo(category).codeFolder;
     if (!folder)
         return {};
-    const QString relative =
-        QString::fromLatin1(folder) + QString::fromLatin1(CatalogueKey({}, number)) + u".bos";
+    const QString relative
+        = QString::fromLatin1(folder) + QString::fromLatin1(CatalogueKey({}, number)) + u".bos";
     return exeDir.file(relative);
 }
 

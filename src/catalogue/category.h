@@ -31,10 +31,10 @@ enum class IndexFile { Catalogue, Personal };
 struct CategoryInfo
 {
     EffectCategory category;
-    const char *section;    // INI section, e.g. "Good"
-    const char *labelText;  // UTF-8; count label text, e.g. "鼠標特效"
+    const char *section; // INI section, e.g. "Good"
+    const char *labelText; // UTF-8; count label text, e.g. "鼠標特效"
     const char *buttonName; // objectName of the toolbar button
-    const char *caption;    // UTF-8; toolbar button caption
+    const char *caption; // UTF-8; toolbar button caption
     const char *codeFolder; // relative to ExeDir with trailing '/'; nullptr for Personal
     IndexFile indexFile;
 };

@@ -1,5 +1,7 @@
 #include "listing.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <limits>
 
@@ -37,36 +39,58 @@ CategoryListing CategoryListing::read(const ExeDir &exeDir, EffectCategory categ
 {
     const CategoryInfo &info = categoryInfo(category);
     const QByteArrayView section(info.section);
-    const profile::ProfileFile file = profile::ProfileFile::load(indexFilePath(exeDir, category));
-
     CategoryListing listing;
     listing.m_category = category;
-    listing.m_count = static_cast<std::int32_t>(profile::getInt(file, section, "Number", 0));
+
+    QFile file(indexFilePath(exeDir, category));
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+
+    // The same lookup as the profile functions, in one pass and without copying: only the
+    // first section of the name is searched, and the first line of a key wins.
+    struct Found
+    {
+        EffectNumber number;
+        QByteArrayView value;
+    };
+    std::vector<Found> found;
+    bool inSection = false;
+    bool sectionSeen = false;
+    bool numberSeen = false;
+    profile::ProfileScanner scanner(bytes);
+    profile::ProfileLine line;
+    while (scanner.next(line)) {
+        if (line.kind == profile::ProfileLine::Header) {
+            inSection = !sectionSeen && profile::sameName(line.name, section);
+            sectionSeen = sectionSeen || inSection;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (!numberSeen && profile::sameName(line.name, "Number")) {
+            numberSeen = true;
+            if (line.hasValue && !line.value.isEmpty())
+                listing.m_count = std::int32_t(profile::profileIntFromText(line.value));
+            continue;
+        }
+        if (const EffectNumber number = numberOfKey(line.name, section))
+            found.push_back({ number, line.value }); // a key without '=' reads as empty
+    }
     if (listing.m_count <= 0)
         return listing;
 
-    // The lookup searches only the first section of the name and takes the first key.
-    if (const profile::ProfileFile::Section *s = file.section(section)) {
-        std::vector<std::pair<EffectNumber, const profile::ProfileFile::Entry *>> found;
-        for (const auto &entry : s->entries) {
-            const EffectNumber number = numberOfKey(entry.key, section);
-            if (number >= 1 && number <= listing.m_count)
-                found.emplace_back(number, &entry);
-        }
-        std::stable_sort(found.begin(), found.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
-        found.erase(std::unique(found.begin(), found.end(),
-                                [](const auto &a, const auto &b) { return a.first == b.first; }),
-                    found.end());
-        listing.m_present.reserve(found.size());
-        for (const auto &[number, entry] : found) {
-            const QByteArrayView value = entry->hasValue
-                ? QByteArrayView(entry->value).first(
-                      qMin(entry->value.size(), qsizetype(RecordBufferSize - 1)))
-                : QByteArrayView();
-            listing.m_present.push_back(
-                {number - 1, Row{big5::decode(RecordDisplayName(value)), recordIsWizard(value)}});
-        }
+    const auto byNumber = [](const Found &a, const Found &b) { return a.number < b.number; };
+    if (!std::is_sorted(found.begin(), found.end(), byNumber))
+        std::stable_sort(found.begin(), found.end(), byNumber);
+    listing.m_present.reserve(found.size());
+    EffectNumber last = 0;
+    for (const Found &f : found) {
+        if (f.number == last || f.number > listing.m_count)
+            continue;
+        last = f.number;
+        const QByteArrayView record
+            = f.value.first(qMin(f.value.size(), qsizetype(RecordBufferSize - 1)));
+        listing.m_present.push_back({ f.number - 1,
+            Row { big5::decode(recordDisplayName(record)), recordIsWizard(record) } });
     }
     const qint64 highest = listing.m_present.empty() ? 0 : listing.m_present.back().index + 1;
     listing.m_rowCount = int(qMin<qint64>(listing.m_count, highest + EmptyRowsBeyondLast));
@@ -82,7 +106,7 @@ QString CategoryListing::labelText() const
 CategoryListing::Row CategoryListing::row(int index) const
 {
     const auto it = std::lower_bound(m_present.begin(), m_present.end(), index,
-                                     [](const Present &p, int i) { return p.index < i; });
+        [](const Present &p, int i) { return p.index < i; });
     if (it != m_present.end() && it->index == index)
         return it->row;
     return {};

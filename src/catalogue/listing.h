@@ -31,10 +31,10 @@ public:
     static CategoryListing read(const ExeDir &exeDir, EffectCategory category);
 
     EffectCategory category() const { return m_category; }
-    int count() const { return m_count; }           // the "Number" value as read
+    int count() const { return m_count; } // the "Number" value as read
     // Rows the list shows: 0 when count <= 0, else min(count, last present + EmptyRowsBeyondLast).
     int rowCount() const { return m_rowCount; }
-    QString labelText() const;                      // e.g. "鼠標特效：3個"
+    QString labelText() const; // e.g. "鼠標特效：3個"
     Row row(int index) const; // index 0 is EffectNumber 1; a missing record is an empty row
 
 private:

@@ -2,13 +2,21 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace vantelle::profile {
 
 namespace {
 
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 // A NUL ends a name or value: what follows it is never seen by a lookup.
 QByteArrayView cutAtNul(QByteArrayView text)
@@ -25,11 +33,17 @@ QByteArrayView unquoted(QByteArrayView value)
     return value;
 }
 
-QByteArray toBytes(QByteArrayView text) { return QByteArray(text.data(), text.size()); }
-
-QByteArrayView lookupName(QByteArrayView name) { return trimmed(cutAtNul(name)); }
+QByteArray toBytes(QByteArrayView text)
+{
+    return QByteArray(text.data(), text.size());
+}
 
 } // namespace
+
+QByteArrayView lookupName(QByteArrayView name)
+{
+    return trimmed(cutAtNul(name));
+}
 
 QByteArrayView trimmed(QByteArrayView text)
 {
@@ -53,41 +67,59 @@ bool sameName(QByteArrayView a, QByteArrayView b)
     return true;
 }
 
+qsizetype ProfileScanner::nextOf(char c, qsizetype &cached) const
+{
+    // Searched again only once passed, so each byte is looked at once per kind of end.
+    if (cached < m_pos) {
+        const void *hit = std::memchr(m_bytes.data() + m_pos, c, size_t(m_bytes.size() - m_pos));
+        cached = hit ? static_cast<const char *>(hit) - m_bytes.data() : m_bytes.size();
+    }
+    return cached;
+}
+
+bool ProfileScanner::next(ProfileLine &line)
+{
+    const char *const data = m_bytes.data();
+    const qsizetype n = m_bytes.size();
+    while (m_pos < n) {
+        const qsizetype end = qMin(nextOf('\r', m_nextCr), nextOf('\n', m_nextLf));
+        const QByteArrayView text = trimmed(m_bytes.sliced(m_pos, end - m_pos));
+        m_pos = end;
+        while (m_pos < n && isLineEnd(data[m_pos]))
+            ++m_pos;
+        if (text.isEmpty())
+            continue;
+        const qsizetype close = text.front() == '[' ? text.lastIndexOf(']') : -1;
+        if (close > 0) {
+            line = { ProfileLine::Header, cutAtNul(trimmed(text.sliced(1, close - 1))), {}, false };
+            return true;
+        }
+        const qsizetype equals = text.indexOf('=');
+        if (equals < 0) {
+            line = { ProfileLine::Key, cutAtNul(text), {}, false };
+        } else {
+            line = { ProfileLine::Key, cutAtNul(trimmed(text.first(equals))),
+                cutAtNul(unquoted(trimmed(text.sliced(equals + 1)))), true };
+        }
+        return true;
+    }
+    return false;
+}
+
 ProfileFile ProfileFile::parse(QByteArrayView bytes)
 {
     ProfileFile file;
     Section *current = nullptr; // lines before the first header are unreachable
-    const qsizetype n = bytes.size();
-    qsizetype pos = 0;
-    while (pos < n) {
-        qsizetype end = pos;
-        while (end < n && !isLineEnd(bytes[end]))
-            ++end;
-        const QByteArrayView line = trimmed(bytes.sliced(pos, end - pos));
-        pos = end;
-        while (pos < n && isLineEnd(bytes[pos]))
-            ++pos;
-        if (line.isEmpty())
-            continue;
-        const qsizetype close = line.front() == '[' ? line.lastIndexOf(']') : -1;
-        if (close > 0) {
-            file.m_sections.push_back(
-                Section{toBytes(cutAtNul(trimmed(line.sliced(1, close - 1)))), {}});
+    ProfileScanner scanner(bytes);
+    ProfileLine line;
+    while (scanner.next(line)) {
+        if (line.kind == ProfileLine::Header) {
+            file.m_sections.push_back(Section { toBytes(line.name), {} });
             current = &file.m_sections.back();
-            continue;
+        } else if (current) {
+            current->entries.push_back(
+                Entry { toBytes(line.name), toBytes(line.value), line.hasValue });
         }
-        if (!current)
-            continue;
-        const qsizetype equals = line.indexOf('=');
-        Entry entry;
-        if (equals < 0) {
-            entry.key = toBytes(cutAtNul(line));
-        } else {
-            entry.key = toBytes(cutAtNul(trimmed(line.first(equals))));
-            entry.value = toBytes(cutAtNul(unquoted(trimmed(line.sliced(equals + 1)))));
-            entry.hasValue = true;
-        }
-        current->entries.push_back(std::move(entry));
     }
     return file;
 }
@@ -124,7 +156,7 @@ const ProfileFile::Entry *ProfileFile::entry(QByteArrayView sectionName, QByteAr
 }
 
 QByteArray getString(const ProfileFile &file, QByteArrayView section, QByteArrayView key,
-                     QByteArrayView defaultValue, int bufferSize)
+    QByteArrayView defaultValue, int bufferSize)
 {
     if (bufferSize <= 0)
         return {};
@@ -141,8 +173,7 @@ QByteArray getString(const ProfileFile &file, QByteArrayView section, QByteArray
 }
 
 QByteArray getPrivateProfileString(QByteArrayView section, QByteArrayView key,
-                                   QByteArrayView defaultValue, int bufferSize,
-                                   const QString &path)
+    QByteArrayView defaultValue, int bufferSize, const QString &path)
 {
     return getString(ProfileFile::load(path), section, key, defaultValue, bufferSize);
 }
@@ -161,10 +192,17 @@ std::uint32_t profileIntFromText(QByteArrayView text)
     std::uint32_t base = 10;
     if (i + 1 < n && text[i] == '0') {
         switch (text[i + 1]) {
-        case 'x': base = 16; break;
-        case 'o': base = 8; break;
-        case 'b': base = 2; break;
-        default: break;
+        case 'x':
+            base = 16;
+            break;
+        case 'o':
+            base = 8;
+            break;
+        case 'b':
+            base = 2;
+            break;
+        default:
+            break;
         }
         if (base != 10)
             i += 2;
@@ -188,8 +226,8 @@ std::uint32_t profileIntFromText(QByteArrayView text)
     return negative ? 0u - value : value;
 }
 
-std::uint32_t getInt(const ProfileFile &file, QByteArrayView section, QByteArrayView key,
-                     std::int32_t defaultValue)
+std::uint32_t getInt(
+    const ProfileFile &file, QByteArrayView section, QByteArrayView key, std::int32_t defaultValue)
 {
     const ProfileFile::Entry *e = file.entry(section, key);
     if (!e || !e->hasValue || e->value.isEmpty())
@@ -197,8 +235,8 @@ std::uint32_t getInt(const ProfileFile &file, QByteArrayView section, QByteArray
     return profileIntFromText(e->value);
 }
 
-std::uint32_t getPrivateProfileInt(QByteArrayView section, QByteArrayView key,
-                                   std::int32_t defaultValue, const QString &path)
+std::uint32_t getPrivateProfileInt(
+    QByteArrayView section, QByteArrayView key, std::int32_t defaultValue, const QString &path)
 {
     return getInt(ProfileFile::load(path), section, key, defaultValue);
 }

@@ -9,6 +9,36 @@
 
 namespace vantelle::profile {
 
+// One header or key line as the profile functions see it; views into the scanned bytes.
+struct ProfileLine
+{
+    enum Kind { Header, Key };
+    Kind kind = Key;
+    QByteArrayView name; // section name or key: trimmed, cut at a NUL
+    QByteArrayView value; // Key only: trimmed, one outer pair of quotes removed, cut at a NUL
+    bool hasValue = false; // Key only: the line holds a '='
+};
+
+// Walks the lines of an INI file in order, skipping blank ones. Key lines before the
+// first header are reported too; they belong to no reachable section.
+class ProfileScanner
+{
+public:
+    explicit ProfileScanner(QByteArrayView bytes)
+        : m_bytes(bytes)
+    {
+    }
+    bool next(ProfileLine &line);
+
+private:
+    qsizetype nextOf(char c, qsizetype &cached) const;
+
+    QByteArrayView m_bytes;
+    qsizetype m_pos = 0;
+    qsizetype m_nextCr = -1; // where the next CR and LF stand, found once each
+    qsizetype m_nextLf = -1;
+};
+
 // An INI file parsed once, looked up by the rules of the Windows profile functions:
 // names match without regard to ASCII case, the first section and the first key win,
 // values are bytes exactly as stored (no code page conversion).
@@ -44,16 +74,15 @@ private:
 // GetPrivateProfileStringA: at most bufferSize - 1 bytes of the value, or the default
 // (with trailing spaces dropped) when file, section, key or value is missing.
 QByteArray getString(const ProfileFile &file, QByteArrayView section, QByteArrayView key,
-                     QByteArrayView defaultValue, int bufferSize);
+    QByteArrayView defaultValue, int bufferSize);
 QByteArray getPrivateProfileString(QByteArrayView section, QByteArrayView key,
-                                   QByteArrayView defaultValue, int bufferSize,
-                                   const QString &path);
+    QByteArrayView defaultValue, int bufferSize, const QString &path);
 
 // GetPrivateProfileIntA: the value converted with its base prefixes and 32-bit wrap-around.
-std::uint32_t getInt(const ProfileFile &file, QByteArrayView section, QByteArrayView key,
-                     std::int32_t defaultValue);
-std::uint32_t getPrivateProfileInt(QByteArrayView section, QByteArrayView key,
-                                   std::int32_t defaultValue, const QString &path);
+std::uint32_t getInt(
+    const ProfileFile &file, QByteArrayView section, QByteArrayView key, std::int32_t defaultValue);
+std::uint32_t getPrivateProfileInt(
+    QByteArrayView section, QByteArrayView key, std::int32_t defaultValue, const QString &path);
 
 // The integer conversion alone, exposed for tests.
 std::uint32_t profileIntFromText(QByteArrayView text);
@@ -68,5 +97,7 @@ constexpr bool isProfileSpace(char c)
     return (c >= 0x09 && c <= 0x0D) || c == 0x1A || c == 0x20;
 }
 QByteArrayView trimmed(QByteArrayView text);
+// A name as a lookup uses it: cut at a NUL, then trimmed.
+QByteArrayView lookupName(QByteArrayView name);
 
 } // namespace vantelle::profile

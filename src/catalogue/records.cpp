@@ -9,7 +9,10 @@ namespace vantelle {
 
 namespace {
 
-QByteArray toBytes(QByteArrayView text) { return QByteArray(text.data(), text.size()); }
+QByteArray toBytes(QByteArrayView text)
+{
+    return QByteArray(text.data(), text.size());
+}
 
 // The first "|" at 0-based index `from` or later, or -1.
 qsizetype findBar(QByteArrayView record, qsizetype from)
@@ -68,17 +71,25 @@ QByteArray ReadEffectRecord(const ExeDir &exeDir, EffectCategory category, Effec
         return {};
     const char *section = categoryInfo(category).section;
     return profile::getPrivateProfileString(section, CatalogueKey(section, number), "",
-                                            RecordBufferSize, indexFilePath(exeDir, category));
+        RecordBufferSize, indexFilePath(exeDir, category));
+}
+
+QByteArrayView recordDisplayName(QByteArrayView record)
+{
+    // The flag is taken as one byte, so the name starts at the third byte.
+    const qsizetype bar = findBar(record, 2);
+    return bar < 0 ? record : record.sliced(2, bar - 2);
 }
 
 QByteArray RecordDisplayName(QByteArrayView record)
 {
-    // The flag is taken as one byte, so the name starts at the third byte.
-    const qsizetype bar = findBar(record, 2);
-    return toBytes(bar < 0 ? record : record.sliced(2, bar - 2));
+    return toBytes(recordDisplayName(record));
 }
 
-bool recordIsWizard(QByteArrayView record) { return !record.isEmpty() && record.front() == '1'; }
+bool recordIsWizard(QByteArrayView record)
+{
+    return !record.isEmpty() && record.front() == '1';
+}
 
 QByteArray recordLastField(QByteArrayView record)
 {
@@ -94,7 +105,7 @@ QList<QByteArray> recordImageList(QByteArrayView record)
 {
     const qsizetype nameEnd = findBar(record, 2);
     if (nameEnd < 0)
-        return {QByteArray("0")};
+        return { QByteArray("0") };
     const qsizetype countStart = nameEnd + 1;
     qsizetype countEnd = findBar(record, countStart);
     if (countEnd < 0)
@@ -133,8 +144,8 @@ QByteArray PersonalRecordPath(const ExeDir &exeDir, EffectNumber number)
     return recordLastField(ReadEffectRecord(exeDir, EffectCategory::Personal, number));
 }
 
-QList<QByteArray> RecordImageList(const ExeDir &exeDir, EffectCategory category,
-                                  EffectNumber number)
+QList<QByteArray> RecordImageList(
+    const ExeDir &exeDir, EffectCategory category, EffectNumber number)
 {
     return recordImageList(ReadEffectRecord(exeDir, category, number));
 }

@@ -32,10 +32,11 @@ inline constexpr int MaxImageNames = RecordBufferSize - 1;
 // optional surrounding spaces and sign, within 32 bits, and anything else throws
 // RecordCountError. A record without the bar after the name gives {"0"}; a count of 0
 // or less gives just element 0.
-QList<QByteArray> RecordImageList(const ExeDir &exeDir, EffectCategory category,
-                                  EffectNumber number);
+QList<QByteArray> RecordImageList(
+    const ExeDir &exeDir, EffectCategory category, EffectNumber number);
 
 // The byte rules on a record already read, shared with the readers above.
+QByteArrayView recordDisplayName(QByteArrayView record); // RecordDisplayName without a copy
 bool recordIsWizard(QByteArrayView record);
 QByteArray recordLastField(QByteArrayView record);
 QList<QByteArray> recordImageList(QByteArrayView record);

@@ -33,8 +33,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-const char *const Sections[] = {"Good", "Time", "Text", "Mouse", "Windows",
-                                "Picture", "Play", "Menu", "Other", "Personal"};
+const char *const Sections[] = { "Good", "Time", "Text", "Mouse", "Windows", "Picture", "Play",
+    "Menu", "Other", "Personal" };
 
 } // namespace
 
@@ -58,10 +58,9 @@ void TestListing::labelTexts_data()
 {
     QTest::addColumn<int>("category");
     QTest::addColumn<QString>("label");
-    const QString labels[] = {u"精靈特效：3個"_s, u"時間特效：3個"_s, u"文字特效：3個"_s,
-                              u"鼠標特效：3個"_s, u"窗口特效：3個"_s, u"圖片特效：3個"_s,
-                              u"娛樂特效：3個"_s, u"菜單特效：3個"_s, u"其他特效：3個"_s,
-                              u"個人特效：0個"_s};
+    const QString labels[] = { u"精靈特效：3個"_s, u"時間特效：3個"_s, u"文字特效：3個"_s,
+        u"鼠標特效：3個"_s, u"窗口特效：3個"_s, u"圖片特效：3個"_s, u"娛樂特效：3個"_s,
+        u"菜單特效：3個"_s, u"其他特效：3個"_s, u"個人特效：0個"_s };
     for (int c = 0; c < CategoryCount; ++c)
         QTest::newRow(Sections[c]) << c << labels[c];
 }
@@ -86,8 +85,8 @@ void TestListing::rows()
     Catalogue cat;
     const QByteArray clock = big5::encodeLine(u"時鐘");
     cat.index("[Good]\r\nNumber=7\r\nGood001=1|Banner|0|banner.dll|\r\nGood002=0|" + clock
-              + "|0|\r\nGood003=2|Two|0|\r\nGood004=\r\nGood005=0|\xA5\x7C|0|\r\nGood006=0|"
-              + QByteArray(448, 'x') + "\r\n");
+        + "|0|\r\nGood003=2|Two|0|\r\nGood004=\r\nGood005=0|\xA5\x7C|0|\r\nGood006=0|"
+        + QByteArray(448, 'x') + "\r\n");
     const CategoryListing listing = cat.read();
     QCOMPARE(listing.count(), 7);
     QCOMPARE(listing.rowCount(), 7);
@@ -109,7 +108,7 @@ void TestListing::rows()
     QCOMPARE(sparse.rowCount(), 3);
     QCOMPARE(sparse.labelText(), u"精靈特效：3個"_s);
     QCOMPARE(sparse.row(0).caption, u"Only"_s);
-    for (int r : {1, 2}) {
+    for (int r : { 1, 2 }) {
         QCOMPARE(sparse.row(r).caption, QString());
         QVERIFY(!sparse.row(r).wizard);
     }
@@ -177,8 +176,8 @@ void TestListing::damagedNumber_data()
     QTest::newRow("letters") << QByteArray("Number=abc\n") << 0 << 0;
     QTest::newRow("hex") << QByteArray("Number=0x4\n") << 4 << 4;
     QTest::newRow("wraps to -1") << QByteArray("Number=4294967295\n") << -1 << 0;
-    QTest::newRow("huge is bounded") << QByteArray("Number=2000000000\n") << 2000000000
-                                     << 2 + bound;
+    QTest::newRow("huge is bounded")
+        << QByteArray("Number=2000000000\n") << 2000000000 << 2 + bound;
     QTest::newRow("largest") << QByteArray("Number=2147483647\n") << 2147483647 << 2 + bound;
 }
 

@@ -50,52 +50,54 @@ void TestProfile::getString_data()
         QByteArray expected;
     };
     const Vector vectors[] = {
-        {"value", F1, "section1", "name1", "", 400, "val1"},
-        {"size 4 keeps 3 bytes", F1, "section1", "name1", "", 4, "val"},
-        {"size 1 keeps nothing", F1, "section1", "name1", "", 1, ""},
-        {"quotes removed", F1, "section1", "name2", "", 400, "val2"},
-        {"key case", F1, "section1", "NaMe1", "", 400, "val1"},
-        {"section case", F1, "SECTION1", "name4", "", 400, "a"},
-        {"key without equals gives default", F1, "section1", "name3", "default", 400, "default"},
-        {"missing section, default loses spaces", F1, "notasection", "name1", "default  ", 400,
-         "default"},
-        {"default keeps tabs", F1, "notasection", "name1", "d \t ", 400, "d \t"},
-        {"default cut to size", F1, "notasection", "name1", "default", 4, "def"},
-        {"missing key, empty default", F1, "section2", "DoesntExist", "", 400, ""},
-        {"header name trimmed", "[ section1 ]\nk=v", "section1", "k", "", 400, "v"},
-        {"only the first section searched", "[s]\nk=1\n[s]\nj=2", "s", "j", "dflt", 400, "dflt"},
-        {"first key wins", "[s]\nk=1\nk=2", "s", "k", "", 400, "1"},
-        {"first key wins over a later value", "[s]\nk\nk=2", "s", "k", "dflt", 400, "dflt"},
-        {"split at first equals, no inline comment", "[s]\nk = a=b ; c ", "s", "k", "", 400,
-         "a=b ; c"},
-        {"mismatched quotes stay", "[s]\nk=\"x'", "s", "k", "", 400, "\"x'"},
-        {"single quotes removed", "[s]\nk='x y'", "s", "k", "", 400, "x y"},
-        {"one quote byte stays", "[s]\nk=\"", "s", "k", "", 400, "\""},
-        {"only the outer pair removed", "[s]\nk=\"a\"b\"", "s", "k", "", 400, "a\"b"},
-        {"empty quotes give empty", "[s]\nk=\"\"", "s", "k", "dflt", 400, ""},
-        {"empty value is not the default", "[s]\nk=", "s", "k", "dflt", 400, ""},
-        {"byte order mark is not stripped", "\xEF\xBB\xBF[s]\nk=v", "s", "k", "dflt", 400, "dflt"},
-        {"whitespace set, a cr ends the line", "\t[s]\x0B\n\x1A k\x0C= \rv\x0D", "s", "k", "", 400, ""},
-        {"whitespace around value", "[s]\n\x1A k\x0C=\x09v\x0B\x20\x1A", "s", "k", "", 400, "v"},
-        {"0xA0 is no whitespace", "[s]\nk=\xA0v\xA0", "s", "k", "", 400, "\xA0v\xA0"},
-        {"blank lines", "\n\n[s]\n\n \n\nk=v\n\n", "s", "k", "", 400, "v"},
-        {"text after the header dropped", "[s] junk\nk=v", "s", "k", "", 400, "v"},
-        {"name up to the last bracket", "[a]b]\nk=v", "a]b", "k", "", 400, "v"},
-        {"empty section name", "[]\nk=v", "", "k", "", 400, "v"},
-        {"bracket without close is a key", "[t]\n[s\nk=v", "t", "k", "", 400, "v"},
-        {"lines before any header unreachable", "k=v\n[s]\nj=w", "s", "k", "dflt", 400, "dflt"},
-        {"semicolon line is a key", "[s]\n;k=v", "s", ";k", "", 400, "v"},
-        {"hash line is a key", "[s]\n#k=v", "s", "#k", "", 400, "v"},
-        {"nul ends a value", QByteArray("[s]\nk=ab\0cd", 11), "s", "k", "", 400, "ab"},
-        {"nul ends a key", QByteArray("[s]\nk\0x=v", 9), "s", "k", "", 400, "v"},
-        {"names asked for are trimmed", "[s]\nk=v", " s\t", "\tk ", "", 400, "v"},
-        {"latin-1 letters keep their case", "[\xC4]\nk=v", "\xE4", "k", "dflt", 400, "dflt"},
-        {"big5 value bytes unchanged", "[s]\nk=1|\xA5\x7C|0|", "s", "k", "", 400,
-         "1|\xA5\x7C|0|"},
-        {"empty file", "", "s", "k", "dflt", 400, "dflt"},
+        { "value", F1, "section1", "name1", "", 400, "val1" },
+        { "size 4 keeps 3 bytes", F1, "section1", "name1", "", 4, "val" },
+        { "size 1 keeps nothing", F1, "section1", "name1", "", 1, "" },
+        { "quotes removed", F1, "section1", "name2", "", 400, "val2" },
+        { "key case", F1, "section1", "NaMe1", "", 400, "val1" },
+        { "section case", F1, "SECTION1", "name4", "", 400, "a" },
+        { "key without equals gives default", F1, "section1", "name3", "default", 400, "default" },
+        { "missing section, default loses spaces", F1, "notasection", "name1", "default  ", 400,
+            "default" },
+        { "default keeps tabs", F1, "notasection", "name1", "d \t ", 400, "d \t" },
+        { "default cut to size", F1, "notasection", "name1", "default", 4, "def" },
+        { "missing key, empty default", F1, "section2", "DoesntExist", "", 400, "" },
+        { "header name trimmed", "[ section1 ]\nk=v", "section1", "k", "", 400, "v" },
+        { "only the first section searched", "[s]\nk=1\n[s]\nj=2", "s", "j", "dflt", 400, "dflt" },
+        { "first key wins", "[s]\nk=1\nk=2", "s", "k", "", 400, "1" },
+        { "first key wins over a later value", "[s]\nk\nk=2", "s", "k", "dflt", 400, "dflt" },
+        { "split at first equals, no inline comment", "[s]\nk = a=b ; c ", "s", "k", "", 400,
+            "a=b ; c" },
+        { "mismatched quotes stay", "[s]\nk=\"x'", "s", "k", "", 400, "\"x'" },
+        { "single quotes removed", "[s]\nk='x y'", "s", "k", "", 400, "x y" },
+        { "one quote byte stays", "[s]\nk=\"", "s", "k", "", 400, "\"" },
+        { "only the outer pair removed", "[s]\nk=\"a\"b\"", "s", "k", "", 400, "a\"b" },
+        { "empty quotes give empty", "[s]\nk=\"\"", "s", "k", "dflt", 400, "" },
+        { "empty value is not the default", "[s]\nk=", "s", "k", "dflt", 400, "" },
+        { "byte order mark is not stripped", "\xEF\xBB\xBF[s]\nk=v", "s", "k", "dflt", 400,
+            "dflt" },
+        { "whitespace set, a cr ends the line", "\t[s]\x0B\n\x1A k\x0C= \rv\x0D", "s", "k", "", 400,
+            "" },
+        { "whitespace around value", "[s]\n\x1A k\x0C=\x09v\x0B\x20\x1A", "s", "k", "", 400, "v" },
+        { "0xA0 is no whitespace", "[s]\nk=\xA0v\xA0", "s", "k", "", 400, "\xA0v\xA0" },
+        { "blank lines", "\n\n[s]\n\n \n\nk=v\n\n", "s", "k", "", 400, "v" },
+        { "text after the header dropped", "[s] junk\nk=v", "s", "k", "", 400, "v" },
+        { "name up to the last bracket", "[a]b]\nk=v", "a]b", "k", "", 400, "v" },
+        { "empty section name", "[]\nk=v", "", "k", "", 400, "v" },
+        { "bracket without close is a key", "[t]\n[s\nk=v", "t", "k", "", 400, "v" },
+        { "lines before any header unreachable", "k=v\n[s]\nj=w", "s", "k", "dflt", 400, "dflt" },
+        { "semicolon line is a key", "[s]\n;k=v", "s", ";k", "", 400, "v" },
+        { "hash line is a key", "[s]\n#k=v", "s", "#k", "", 400, "v" },
+        { "nul ends a value", QByteArray("[s]\nk=ab\0cd", 11), "s", "k", "", 400, "ab" },
+        { "nul ends a key", QByteArray("[s]\nk\0x=v", 9), "s", "k", "", 400, "v" },
+        { "names asked for are trimmed", "[s]\nk=v", " s\t", "\tk ", "", 400, "v" },
+        { "latin-1 letters keep their case", "[\xC4]\nk=v", "\xE4", "k", "dflt", 400, "dflt" },
+        { "big5 value bytes unchanged", "[s]\nk=1|\xA5\x7C|0|", "s", "k", "", 400,
+            "1|\xA5\x7C|0|" },
+        { "empty file", "", "s", "k", "dflt", 400, "dflt" },
     };
-    const std::pair<const char *, QByteArray> lineEnds[] = {
-        {"crlf", "\r\n"}, {"cr", "\r"}, {"lf", "\n"}, {"lf cr", "\n\r"}};
+    const std::pair<const char *, QByteArray> lineEnds[]
+        = { { "crlf", "\r\n" }, { "cr", "\r" }, { "lf", "\n" }, { "lf cr", "\n\r" } };
     for (const Vector &v : vectors) {
         for (const auto &[endName, end] : lineEnds) {
             QTest::addRow("%s (%s)", v.name, endName)
@@ -113,9 +115,9 @@ void TestProfile::getString()
     QFETCH(QByteArray, defaultValue);
     QFETCH(int, size);
     QFETCH(QByteArray, expected);
-    QCOMPARE(vantelle::profile::getString(ProfileFile::parse(file), section, key, defaultValue,
-                                          size),
-             expected);
+    QCOMPARE(
+        vantelle::profile::getString(ProfileFile::parse(file), section, key, defaultValue, size),
+        expected);
 }
 
 void TestProfile::intConversion_data()
@@ -172,8 +174,8 @@ void TestProfile::getInt()
 {
     QFETCH(QByteArray, file);
     QFETCH(qint32, expected);
-    QCOMPARE(qint32(vantelle::profile::getInt(ProfileFile::parse(file), "Test", "N", 77)),
-             expected);
+    QCOMPARE(
+        qint32(vantelle::profile::getInt(ProfileFile::parse(file), "Test", "N", 77)), expected);
 }
 
 void TestProfile::readsTheFileFromDisk()
@@ -211,6 +213,14 @@ void TestProfile::damagedInputStaysBounded()
     QCOMPARE(vantelle::profile::getString(big, "s", "k", "", 400), QByteArray(399, 'x'));
     QCOMPARE(vantelle::profile::getInt(big, "s", "j", 0), 2u);
     QCOMPARE(vantelle::profile::getInt(big, "s", "k", 5), 0u);
+
+    // Half a million lone-CR lines: finding line ends must not rescan the rest each time.
+    QByteArray crLines = "[s]\r";
+    for (int i = 0; i < 500000; ++i)
+        crLines += "a=b\r";
+    crLines += "k=last";
+    QCOMPARE(vantelle::profile::getString(ProfileFile::parse(crLines), "s", "k", "", 400),
+        QByteArray("last"));
 
     // A 10 MB line of digits only wraps.
     const QByteArray digitLine = QByteArray("[s]\nn=") + QByteArray(10 << 20, '9');
