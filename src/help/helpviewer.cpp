@@ -1,0 +1,271 @@
+#include "helpviewer.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+#include "chmfile.h"
+#include "helpbrowser.h"
+#include "objectpath.h"
+
+namespace vantelle::help {
+
+namespace {
+
+constexpr int urlRole = Qt::UserRole;
+
+QString canonicalName(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+QToolButton *makeButton(QWidget *parent, const char *name, const QString &text,
+                        QStyle::StandardPixmap icon, const QKeySequence &key)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setShortcut(key);
+    return button;
+}
+
+QPointer<HelpViewer> &sharedViewer()
+{
+    static QPointer<HelpViewer> viewer;
+    return viewer;
+}
+
+LinkHandler &sharedLinkHandler()
+{
+    static LinkHandler handler;
+    return handler;
+}
+
+} // namespace
+
+HelpViewer::HelpViewer(QWidget *parent)
+    : QWidget(parent)
+    , m_file(std::make_unique<ChmFile>())
+{
+    setObjectName(QStringLiteral("HelpViewer"));
+    setWindowTitle(QStringLiteral("說明"));
+    resize(880, 620);
+
+    m_back = makeButton(this, "HelpBack", QStringLiteral("上一頁"), QStyle::SP_ArrowBack,
+                        QKeySequence::Back);
+    m_forward = makeButton(this, "HelpForward", QStringLiteral("下一頁"), QStyle::SP_ArrowForward,
+                           QKeySequence::Forward);
+    m_home = makeButton(this, "HelpHome", QStringLiteral("首頁"), QStyle::SP_DirHomeIcon,
+                        QKeySequence(Qt::ALT | Qt::Key_Home));
+    m_back->setEnabled(false);
+    m_forward->setEnabled(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(4, 2, 4, 2);
+    buttons->setSpacing(2);
+    buttons->addWidget(m_back);
+    buttons->addWidget(m_forward);
+    buttons->addWidget(m_home);
+    buttons->addStretch();
+
+    m_contents = new QTreeWidget;
+    m_contents->setObjectName(QStringLiteral("HelpContents"));
+    m_contents->setHeaderHidden(true);
+    m_contents->setColumnCount(1);
+    m_contents->setUniformRowHeights(true);
+    m_contents->setMinimumWidth(140);
+
+    m_browser = new HelpBrowser;
+    m_browser->setObjectName(QStringLiteral("HelpBrowser"));
+
+    m_splitter = new QSplitter(Qt::Horizontal);
+    m_splitter->setObjectName(QStringLiteral("HelpSplitter"));
+    m_splitter->addWidget(m_contents);
+    m_splitter->addWidget(m_browser);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setCollapsible(1, false);
+    m_splitter->setSizes({230, 650});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(buttons);
+    layout->addWidget(m_splitter, 1);
+
+    connect(m_back, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_forward, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(m_home, &QToolButton::clicked, this, &HelpViewer::showDefaultTopic);
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QWidget::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpViewer::syncContents);
+    connect(m_browser, &HelpBrowser::externalLinkActivated, this, &HelpViewer::openExternal);
+    connect(m_contents, &QTreeWidget::itemClicked, this, &HelpViewer::activateItem);
+    connect(m_contents, &QTreeWidget::itemActivated, this, &HelpViewer::activateItem);
+}
+
+HelpViewer::~HelpViewer()
+{
+    // The browser points at the file; let go of it before the file closes.
+    m_browser->setChmFile(nullptr);
+}
+
+bool HelpViewer::openFile(const QString &chmPath)
+{
+    auto file = std::make_unique<ChmFile>();
+    if (!file->open(chmPath))
+        return false;
+    m_browser->setChmFile(file.get());
+    m_file = std::move(file);
+    m_fileName = canonicalName(chmPath);
+    m_fileTime = QFileInfo(chmPath).lastModified();
+    setWindowTitle(m_file->title().isEmpty() ? QFileInfo(chmPath).completeBaseName()
+                                             : m_file->title());
+    fillContents();
+    showDefaultTopic();
+    // Back must not lead into the file shown before.
+    m_browser->clearHistory();
+    return true;
+}
+
+bool HelpViewer::isShowing(const QString &chmPath) const
+{
+    return m_file->isOpen() && canonicalName(chmPath) == m_fileName
+        && QFileInfo(chmPath).lastModified() == m_fileTime;
+}
+
+void HelpViewer::showDefaultTopic()
+{
+    QString topic = m_file->defaultTopic();
+    if (topic.isEmpty() && m_contents->topLevelItemCount() > 0)
+        topic = m_contents->topLevelItem(0)->data(0, urlRole).toUrl().toString();
+    showTopic(topic);
+}
+
+void HelpViewer::showTopic(const QString &reference)
+{
+    const QUrl url = objectUrl(reference);
+    if (url.isValid())
+        m_browser->setSource(url);
+}
+
+void HelpViewer::fillContents()
+{
+    m_contents->clear();
+    addEntries(nullptr, m_file->tableOfContents());
+    m_contents->expandAll();
+    m_contents->setVisible(m_contents->topLevelItemCount() > 0);
+}
+
+void HelpViewer::addEntries(QTreeWidgetItem *parent, const QList<TocEntry> &entries)
+{
+    for (const TocEntry &entry : entries) {
+        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_contents);
+        item->setText(0, entry.name);
+        item->setData(0, urlRole, objectUrl(entry.local));
+        item->setIcon(0, style()->standardIcon(entry.children.isEmpty() ? QStyle::SP_FileIcon
+                                                                        : QStyle::SP_DirIcon));
+        addEntries(item, entry.children);
+    }
+}
+
+void HelpViewer::activateItem(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    const QUrl url = item->data(0, urlRole).toUrl();
+    if (url.isValid())
+        m_browser->setSource(url);
+    else
+        item->setExpanded(!item->isExpanded());
+}
+
+// Marks the contents line of the page shown, also when a link inside a page led there.
+void HelpViewer::syncContents(const QUrl &source)
+{
+    const QString path = objectPathOf(source);
+    QTreeWidgetItem *pageMatch = nullptr;
+    for (QTreeWidgetItemIterator it(m_contents); *it; ++it) {
+        const QUrl url = (*it)->data(0, urlRole).toUrl();
+        if (url == source) {
+            pageMatch = *it;
+            break;
+        }
+        if (!pageMatch && objectPathOf(url).compare(path, Qt::CaseInsensitive) == 0)
+            pageMatch = *it;
+    }
+    if (!pageMatch)
+        return;
+    m_contents->setCurrentItem(pageMatch);
+    m_contents->scrollToItem(pageMatch);
+}
+
+void HelpViewer::openExternal(const QUrl &url)
+{
+    if (m_linkHandler)
+        m_linkHandler(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+void showHelpFile(const QString &chmPath)
+{
+    if (!QFileInfo(chmPath).isFile())
+        return;
+    QPointer<HelpViewer> &viewer = sharedViewer();
+    if (!viewer) {
+        auto fresh = std::make_unique<HelpViewer>();
+        // Closing the main window ends the program also while help is open.
+        fresh->setAttribute(Qt::WA_QuitOnClose, false);
+        fresh->setAttribute(Qt::WA_DeleteOnClose);
+        fresh->setLinkHandler([](const QUrl &url) {
+            if (const LinkHandler &handler = sharedLinkHandler())
+                handler(url);
+            else
+                QDesktopServices::openUrl(url);
+        });
+        if (!fresh->openFile(chmPath))
+            return;
+        viewer = fresh.release();
+        static const bool cleanupHooked = [] {
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
+                             [] { delete sharedViewer().data(); });
+            return true;
+        }();
+        Q_UNUSED(cleanupHooked)
+    } else if (!viewer->isShowing(chmPath)) {
+        if (!viewer->openFile(chmPath))
+            return;
+    } else {
+        viewer->showDefaultTopic();
+    }
+    viewer->setWindowState(viewer->windowState() & ~Qt::WindowMinimized);
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+}
+
+HelpViewer *helpViewer()
+{
+    return sharedViewer().data();
+}
+
+void setExternalLinkHandler(LinkHandler handler)
+{
+    sharedLinkHandler() = std::move(handler);
+}
+
+} // namespace vantelle::help
