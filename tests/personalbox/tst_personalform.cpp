@@ -1,0 +1,290 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include "catalogue.h"
+#include "fakeprompter.h"
+#include "personalboxform.h"
+#include "personalstore.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace vantelle;
+using vantelle::personalbox::PersonalBoxForm;
+using vantelle::personalbox::PersonalStore;
+using SaveChoice = vantelle::personalbox::Prompter::SaveChoice;
+
+namespace {
+
+// The box in a panel of the host's size, over a catalogue of its own.
+class Box
+{
+public:
+    explicit Box(const QStringList &effects = {}, const QByteArray &index = {})
+    {
+        if (!index.isEmpty())
+            catalogue.writeIndex(index);
+        PersonalStore seed(catalogue.exeDir());
+        seed.load();
+        for (const QString &name : effects)
+            seed.add(name, u"code of "_s + name);
+        panel.resize(486, 367);
+        form = new PersonalBoxForm(&panel, catalogue.exeDir(), std::make_unique<FakePrompter>(&log));
+        panel.show();
+    }
+
+    template<typename T>
+    T *find(const char *name) const
+    {
+        T *widget = panel.findChild<T *>(QLatin1StringView(name));
+        if (!widget)
+            qFatal("no widget %s", name);
+        return widget;
+    }
+    QListWidget *list() const { return find<QListWidget>("ListWidget_Effects"); }
+    QLineEdit *name() const { return find<QLineEdit>("LineEdit_Name"); }
+    QPlainTextEdit *code() const { return find<QPlainTextEdit>("PlainTextEdit_Code"); }
+    QPushButton *button(const char *objectName) const { return find<QPushButton>(objectName); }
+    void click(const char *objectName) const
+    {
+        QPushButton *b = button(objectName);
+        QVERIFY2(b->isEnabled(), objectName);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QStringList rows() const
+    {
+        QStringList texts;
+        for (int i = 0; i < list()->count(); ++i)
+            texts.append(list()->item(i)->text());
+        return texts;
+    }
+
+    Catalogue catalogue;
+    FakePrompter::Log log;
+    QWidget panel;
+    PersonalBoxForm *form = nullptr;
+};
+
+// Key events one character at a time: keyClicks cannot type Chinese.
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), {});
+}
+
+} // namespace
+
+class TestPersonalForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fillsThePanelAndFollowsIt();
+    void addsAnEffect();
+    void refusesABadName();
+    void asksAboutUnsavedEdits_data();
+    void asksAboutUnsavedEdits();
+    void deleteAsksFirst();
+    void moveFollowsTheEndsAndKeepsEdits();
+    void importFillsTheEditor_data();
+    void importFillsTheEditor();
+    void previewOpensTheWrittenPage();
+    void blankRowsAreShownAndDroppedOnSave();
+};
+
+void TestPersonalForm::fillsThePanelAndFollowsIt()
+{
+    Box box({u"跑馬燈"_s, u"滑鼠跟隨的星星"_s, u"Clock"_s, u"彈出視窗"_s});
+    QCOMPARE(box.form->geometry(), QRect(0, 0, 486, 367));
+    QCOMPARE(box.find<QLabel>("Label_Heading")->text(), u"個人特效箱"_s);
+    QCOMPARE(box.rows(), (QStringList{u"跑馬燈"_s, u"滑鼠跟隨的星星"_s, u"Clock"_s, u"彈出視窗"_s}));
+    QCOMPARE(box.list()->currentRow(), 0);
+    QCOMPARE(box.code()->toPlainText(), u"code of 跑馬燈"_s);
+    // Every control lies inside the panel at its starting size.
+    for (QWidget *child : box.form->findChildren<QWidget *>()) {
+        if (child->isVisible())
+            QVERIFY2(box.form->rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+    if (const QByteArray snapshot = qgetenv("PERSONALBOX_SNAPSHOT"); !snapshot.isEmpty())
+        box.panel.grab().save(QString::fromLocal8Bit(snapshot));
+
+    box.panel.resize(640, 480);
+    QCOMPARE(box.form->geometry(), QRect(0, 0, 640, 480));
+}
+
+void TestPersonalForm::addsAnEffect()
+{
+    Box box;
+    QCOMPARE(box.list()->count(), 0);
+    QVERIFY(!box.button("PushButton_Save")->isEnabled());
+    type(box.name(), u"時鐘"_s);
+    QTest::keyClicks(box.code(), u"<b>now</b>"_s);
+    QVERIFY(box.find<QLabel>("Label_Editing")->text().contains(u"未儲存"_s));
+    box.click("PushButton_Save");
+
+    QCOMPARE(box.log.warnings, QStringList());
+    QCOMPARE(box.catalogue.hostNames(), QStringList{u"時鐘"_s});
+    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), QByteArray("<b>now</b>"));
+    QCOMPARE(box.rows(), QStringList{u"時鐘"_s});
+    QCOMPARE(box.list()->currentRow(), 0);
+    QVERIFY(!box.form->hasUnsavedEdits());
+    QVERIFY(box.find<QLabel>("Label_Status")->text().contains(u"個人特效"_s));
+
+    // 新增 starts the next one with empty fields.
+    box.click("PushButton_New");
+    QCOMPARE(box.list()->currentRow(), -1);
+    QCOMPARE(box.name()->text(), QString());
+    QCOMPARE(box.code()->toPlainText(), QString());
+}
+
+void TestPersonalForm::refusesABadName()
+{
+    Box box;
+    type(box.name(), u"四月"_s);
+    QTest::keyClicks(box.code(), u"x"_s);
+    box.click("PushButton_Save");
+    QCOMPARE(box.log.warnings.size(), 1);
+    QVERIFY2(box.log.warnings[0].contains(u"「四」的 Big5 編碼含有「|」"_s),
+             qPrintable(box.log.warnings[0]));
+    QVERIFY(!QFile::exists(box.catalogue.indexPath()));
+    QCOMPARE(box.name()->text(), u"四月"_s);
+    QVERIFY(box.form->hasUnsavedEdits());
+}
+
+void TestPersonalForm::asksAboutUnsavedEdits_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("storedCode");
+    QTest::addColumn<int>("rowAfter");
+
+    QTest::newRow("save") << int(SaveChoice::Save) << QByteArray("changed") << 1;
+    QTest::newRow("discard") << int(SaveChoice::Discard) << QByteArray("code of A") << 1;
+    QTest::newRow("cancel") << int(SaveChoice::Cancel) << QByteArray("code of A") << 0;
+}
+
+void TestPersonalForm::asksAboutUnsavedEdits()
+{
+    QFETCH(int, answer);
+    QFETCH(QByteArray, storedCode);
+    QFETCH(int, rowAfter);
+
+    Box box({u"A"_s, u"B"_s});
+    box.code()->selectAll();
+    QTest::keyClicks(box.code(), u"changed"_s);
+    box.log.saveAnswers.push_back(SaveChoice(answer));
+    box.list()->setCurrentRow(1);
+
+    QCOMPARE(box.log.questions.size(), 1);
+    QVERIFY(box.log.questions[0].contains(u"「A」"_s));
+    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), storedCode);
+    QCOMPARE(box.list()->currentRow(), rowAfter);
+    QCOMPARE(box.code()->toPlainText(), rowAfter == 1 ? u"code of B"_s : u"changed"_s);
+}
+
+void TestPersonalForm::deleteAsksFirst()
+{
+    Box box({u"A"_s, u"B"_s});
+    box.list()->setCurrentRow(1);
+    const QString path = box.catalogue.hostPath(2);
+
+    box.log.confirmAnswers.push_back(false);
+    box.click("PushButton_Delete");
+    QCOMPARE(box.log.questions.size(), 1);
+    QVERIFY(box.log.questions[0].contains(u"「B」"_s));
+    QCOMPARE(box.catalogue.hostNames(), (QStringList{u"A"_s, u"B"_s}));
+
+    box.log.confirmAnswers.push_back(true);
+    box.click("PushButton_Delete");
+    QCOMPARE(box.catalogue.hostNames(), QStringList{u"A"_s});
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(box.rows(), QStringList{u"A"_s});
+    QCOMPARE(box.list()->currentRow(), 0);
+    QCOMPARE(box.name()->text(), u"A"_s);
+}
+
+void TestPersonalForm::moveFollowsTheEndsAndKeepsEdits()
+{
+    Box box({u"A"_s, u"B"_s, u"C"_s});
+    QVERIFY(!box.button("PushButton_Up")->isEnabled());
+    QVERIFY(box.button("PushButton_Down")->isEnabled());
+    type(box.name(), u"!"_s);
+
+    box.click("PushButton_Down");
+    QCOMPARE(box.catalogue.hostNames(), (QStringList{u"B"_s, u"A"_s, u"C"_s}));
+    QCOMPARE(box.list()->currentRow(), 1);
+    QCOMPARE(box.name()->text(), u"A!"_s);
+    QVERIFY(box.form->hasUnsavedEdits());
+    QCOMPARE(box.log.questions, QStringList());
+
+    box.click("PushButton_Down");
+    QVERIFY(!box.button("PushButton_Down")->isEnabled());
+    box.click("PushButton_Save");
+    QCOMPARE(box.catalogue.hostNames(), (QStringList{u"B"_s, u"C"_s, u"A!"_s}));
+}
+
+void TestPersonalForm::importFillsTheEditor_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("UTF-8 script") << u"星星.js"_s << QString(u"// 四季\r\nx();"_s).toUtf8()
+                                  << u"// 四季\nx();"_s;
+    QTest::newRow("Big5 page") << u"clock.htm"_s << big5::encode(u"<p>時鐘</p>\n"_s)
+                               << u"<p>時鐘</p>\n"_s;
+    QTest::newRow("UTF-8 with its mark")
+        << u"note.txt"_s << QByteArray("\xEF\xBB\xBF" + QString(u"文字"_s).toUtf8())
+        << u"文字"_s;
+}
+
+void TestPersonalForm::importFillsTheEditor()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, code);
+
+    Box box;
+    box.catalogue.write(u"outside/"_s + fileName, bytes);
+    box.log.fileNames.push_back(box.catalogue.path(u"outside/"_s + fileName));
+    box.click("PushButton_Import");
+    QCOMPARE(box.code()->toPlainText(), code);
+    QCOMPARE(box.name()->text(), QFileInfo(fileName).completeBaseName());
+
+    box.click("PushButton_Save");
+    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), big5::encode(code));
+}
+
+void TestPersonalForm::previewOpensTheWrittenPage()
+{
+    Box box({u"A"_s});
+    box.code()->selectAll();
+    QTest::keyClicks(box.code(), u"<i>draft</i>"_s);
+    box.click("PushButton_Preview");
+    const QString page = box.catalogue.path(u"images/personalbox-preview.htm"_s);
+    QCOMPARE(box.log.opened, QList<QUrl>{QUrl::fromLocalFile(page)});
+    QCOMPARE(Catalogue::read(page), QByteArray("<i>draft</i>"));
+    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), QByteArray("code of A"));
+}
+
+void TestPersonalForm::blankRowsAreShownAndDroppedOnSave()
+{
+    Box box({}, "[Personal]\r\nNumber=4\r\nPersonal001=0|A|0|/a.htm|\r\nPersonal003=0|C|0|/c.htm|\r\n");
+    QCOMPARE(box.rows(), (QStringList{u"A"_s, u"(空白)"_s, u"C"_s, u"(空白)"_s}));
+    QVERIFY(!box.catalogue.hostNames().isEmpty());
+
+    // Saving A on the way to C drops the blank rows; C is still the one selected.
+    type(box.name(), u"2"_s);
+    box.log.saveAnswers.push_back(SaveChoice::Save);
+    box.list()->setCurrentRow(2);
+    QCOMPARE(box.rows(), (QStringList{u"A2"_s, u"C"_s}));
+    QCOMPARE(box.list()->currentRow(), 1);
+    QCOMPARE(box.name()->text(), u"C"_s);
+    QCOMPARE(box.catalogue.hostNames(), (QStringList{u"A2"_s, u"C"_s}));
+}
+
+QTEST_MAIN(TestPersonalForm)
+#include "tst_personalform.moc"
