@@ -1,6 +1,7 @@
 // A plug-in for the host's tests. It appends each call to the file named by
 // VANTELLE_TEST_PLUGIN_LOG ("<name> ShowForm", ...), and behaves as its build asks:
-// TESTPLUGIN_NO_OUTPUT leaves OutputCode out, TESTPLUGIN_THROWS makes ShowForm throw.
+// TESTPLUGIN_NO_OUTPUT leaves OutputCode out, TESTPLUGIN_NO_CLOSE leaves CloseForm out,
+// TESTPLUGIN_THROWS makes ShowForm throw.
 #include <QFile>
 #include <QLabel>
 
@@ -36,12 +37,14 @@ VANTELLE_PLUGIN_EXPORT void ShowForm(QWidget *panel)
 #endif
 }
 
+#ifndef TESTPLUGIN_NO_CLOSE
 VANTELLE_PLUGIN_EXPORT void CloseForm()
 {
     logCall("CloseForm");
     delete form;
     form = nullptr;
 }
+#endif
 
 #ifndef TESTPLUGIN_NO_OUTPUT
 VANTELLE_PLUGIN_EXPORT void OutputCode(std::string *code)
