@@ -26,7 +26,7 @@ namespace vantelle::personalbox {
 
 namespace {
 
-constexpr int ListWidth = 150;
+constexpr int ListWidth = 160;
 
 QString withLfLineEnds(QString text)
 {
@@ -84,7 +84,10 @@ void PersonalBoxForm::buildUi()
     auto *heading = new QLabel(u"個人特效箱"_s, this);
     heading->setObjectName(u"Label_Heading"_s);
     QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
+    if (headingFont.pointSizeF() > 0)
+        headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
+    else
+        headingFont.setPixelSize(headingFont.pixelSize() * 13 / 10);
     headingFont.setBold(true);
     heading->setFont(headingFont);
 
@@ -95,7 +98,6 @@ void PersonalBoxForm::buildUi()
     m_list = new QListWidget(this);
     m_list->setObjectName(u"ListWidget_Effects"_s);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setFixedWidth(ListWidth);
 
     m_new = makeButton(u"新增"_s, "PushButton_New", this);
     m_delete = makeButton(u"刪除"_s, "PushButton_Delete", this);
@@ -133,7 +135,10 @@ void PersonalBoxForm::buildUi()
     listButtons->addWidget(m_delete, 0, 1);
     listButtons->addWidget(m_up, 1, 0);
     listButtons->addWidget(m_down, 1, 1);
-    auto *left = new QVBoxLayout;
+    auto *leftColumn = new QWidget(this);
+    leftColumn->setFixedWidth(ListWidth);
+    auto *left = new QVBoxLayout(leftColumn);
+    left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(4);
     left->addWidget(m_list, 1);
     left->addLayout(listButtons);
@@ -155,7 +160,7 @@ void PersonalBoxForm::buildUi()
 
     auto *body = new QHBoxLayout;
     body->setSpacing(8);
-    body->addLayout(left);
+    body->addWidget(leftColumn);
     body->addLayout(right, 1);
 
     auto *outer = new QVBoxLayout(this);
@@ -218,17 +223,14 @@ void PersonalBoxForm::showEffect(int row)
     QString status;
     if (row < 0) {
         status = u"輸入名稱和程式碼（或按「匯入…」讀入檔案），再按「儲存」。"_s;
+    } else if (m_store.effects()[size_t(row)].isBlank()) {
+        status = u"這一行在索引檔裡沒有記錄。輸入名稱和程式碼再按「儲存」可以補上；"
+                 u"下次儲存時，空白的行會移除。"_s;
     } else {
-        const PersonalEffect &effect = m_store.effects()[size_t(row)];
-        if (effect.isBlank()) {
-            status = u"這一行在索引檔裡沒有記錄。輸入名稱和程式碼再按「儲存」可以補上；"
-                     u"下次儲存時，空白的行會移除。"_s;
-        } else {
-            name = effect.name;
-            const EffectCode loaded = m_store.readCode(row);
-            code = loaded.text;
-            status = loaded.message;
-        }
+        name = m_store.effects()[size_t(row)].name;
+        const EffectCode loaded = m_store.readCode(row);
+        code = loaded.text;
+        status = loaded.found ? u"共 %1 個個人特效。"_s.arg(m_store.count()) : loaded.message;
     }
     m_filling = true;
     m_loadedName = name;
