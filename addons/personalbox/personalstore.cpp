@@ -94,7 +94,7 @@ void PersonalStore::load()
 
 QString PersonalStore::codePath(int index) const
 {
-    return big5::decode(m_effects.at(size_t(index)).path);
+    return QFile::decodeName(m_effects.at(size_t(index)).path);
 }
 
 EffectCode PersonalStore::readCode(int index) const
@@ -210,7 +210,7 @@ std::optional<PersonalStore::CodeFile> PersonalStore::writeCodeFile(const QStrin
         *error = failure;
         return std::nullopt;
     }
-    return CodeFile{path, big5::encodeLine(path)};
+    return CodeFile{path, QFile::encodeName(path)};
 }
 
 // The lowest free number: no file of that name, and no record naming it (a file that
@@ -224,7 +224,7 @@ QString PersonalStore::reserveCodeFile(QString *error) const
     }
     QSet<QString> named;
     for (const PersonalEffect &effect : m_effects)
-        named.insert(comparablePath(big5::decode(effect.path)));
+        named.insert(comparablePath(QFile::decodeName(effect.path)));
     for (int n = 1; n <= count() + 1000; ++n) {
         const QString path = dir + u"%1.htm"_s.arg(n, 3, 10, QChar(u'0'));
         if (named.contains(comparablePath(path)) || QFileInfo::exists(path))
@@ -285,7 +285,7 @@ StoreResult PersonalStore::commit(std::vector<PersonalEffect> next, int focus,
         return fail(failure);
 
     m_effects = std::move(kept);
-    const QString released = big5::decode(releasedPath);
+    const QString released = QFile::decodeName(releasedPath);
     if (isOwnFile(released) && !isReferenced(m_effects, released))
         QFile::remove(released);
     return {true, {}, focusAfter};
@@ -309,7 +309,7 @@ bool PersonalStore::isReferenced(const std::vector<PersonalEffect> &effects,
     const QString wanted = comparablePath(path);
     const QString canonical = QFileInfo(path).canonicalFilePath();
     for (const PersonalEffect &effect : effects) {
-        const QString other = big5::decode(effect.path);
+        const QString other = QFile::decodeName(effect.path);
         if (comparablePath(other) == wanted
             || (!canonical.isEmpty() && QFileInfo(other).canonicalFilePath() == canonical))
             return true;

@@ -15,7 +15,7 @@ struct PersonalEffect
 {
     QByteArray record; // the value as stored; empty for a row without a record
     QString name;      // the display name the host shows, decoded
-    QByteArray path;   // the code file path the host opens: the record's last field
+    QByteArray path;   // the record's last field: the code file path, file system bytes
 
     bool isBlank() const { return record.isEmpty(); }
 };

@@ -1,5 +1,9 @@
 #include "recordtext.h"
 
+#include <QFile>
+
+#include <algorithm>
+
 #include "catalogue/big5.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -74,12 +78,19 @@ QString effectNameProblem(QStringView name)
     return reason(findUnstorable(name), u"名稱"_s);
 }
 
-QString folderProblem(QStringView folder)
+QString folderProblem(const QString &folder)
 {
-    const UnstorableText problem = findUnstorable(folder);
-    if (problem.kind == Unstorable::None)
+    const QByteArray bytes = QFile::encodeName(folder);
+    UnstorableText problem;
+    if (bytes.contains('|'))
+        problem.kind = Unstorable::Bar;
+    else if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x20 || c == 0x7F; }))
+        problem.kind = Unstorable::Control;
+    else if (QFile::decodeName(bytes) != folder)
+        problem.kind = Unstorable::NoRoundTrip;
+    else
         return {};
-    return u"無法儲存個人特效：程式所在的資料夾「"_s + folder.toString() + u"」"_s
+    return u"無法儲存個人特效：程式所在的資料夾「"_s + folder + u"」的"_s
         + reason(problem, u"路徑"_s);
 }
 

@@ -31,7 +31,9 @@ UnstorableText findUnstorable(QStringView text);
 QString effectNameProblem(QStringView name);
 
 // The same for the folder beside the executable, which every record's path starts with.
-QString folderProblem(QStringView folder);
+// Paths are stored as the file system's bytes (the host opens them with QFile::decodeName),
+// so only '|' and control characters stand in the way.
+QString folderProblem(const QString &folder);
 
 // The longest a record may be: the host reads 399 bytes of it.
 inline constexpr qsizetype MaxRecordBytes = 399;

@@ -56,7 +56,7 @@ public:
     // The code file the host opens for effect `number`.
     QString hostPath(int number) const
     {
-        return vantelle::big5::decode(vantelle::PersonalRecordPath(exeDir(), number));
+        return QFile::decodeName(vantelle::PersonalRecordPath(exeDir(), number));
     }
     QByteArray hostRecord(int number) const
     {

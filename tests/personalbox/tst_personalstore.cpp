@@ -77,8 +77,8 @@ private Q_SLOTS:
     void refusesNames_data();
     void refusesNames();
     void acceptsNamesWithOtherSecondBytes();
-    void refusesFolders_data();
-    void refusesFolders();
+    void storesUnderFolders_data();
+    void storesUnderFolders();
     void keepsTheRestOfTheFile();
     void damagedIndexListedAsTheHostListsIt_data();
     void damagedIndexListedAsTheHostListsIt();
@@ -104,7 +104,8 @@ void TestPersonalStore::addWritesWhatTheHostReads()
     const QString path = catalogue.hostPath(1);
     QVERIFY(QFileInfo(path).isAbsolute());
     QCOMPARE(QFileInfo(path).absolutePath(), catalogue.path(u"personal"_s));
-    QCOMPARE(catalogue.hostRecord(1), "0|" + bytes(u"時鐘"_s) + "|0|" + bytes(path) + "|");
+    QCOMPARE(catalogue.hostRecord(1),
+             "0|" + bytes(u"時鐘"_s) + "|0|" + QFile::encodeName(path) + "|");
     // The code is Big5 with CR LF, as the host's code box expects it.
     QCOMPARE(Catalogue::read(path), big5::encode(code));
     QVERIFY(Catalogue::read(path).contains("\r\n"));
@@ -313,17 +314,19 @@ void TestPersonalStore::acceptsNamesWithOtherSecondBytes()
     QCOMPARE(catalogue.hostNames(), QStringList{name});
 }
 
-void TestPersonalStore::refusesFolders_data()
+void TestPersonalStore::storesUnderFolders_data()
 {
     QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("message"); // empty when the folder works
 
     QTest::newRow("bar") << u"a|b"_s << u"「|」"_s;
-    QTest::newRow("四 ends in 0x7C") << u"四月"_s << u"「四」的 Big5 編碼含有「|」"_s;
-    QTest::newRow("not in Big5") << u"é"_s << u"「é」無法以 Big5 編碼儲存"_s;
+    QTest::newRow("line break") << u"a\nb"_s << u"控制字元"_s;
+    // The path is the file system's bytes, not Big5: these are fine.
+    QTest::newRow("四, whose Big5 code ends in 0x7C") << u"四月"_s << QString();
+    QTest::newRow("not in Big5") << u"café"_s << QString();
 }
 
-void TestPersonalStore::refusesFolders()
+void TestPersonalStore::storesUnderFolders()
 {
     QFETCH(QString, folder);
     QFETCH(QString, message);
@@ -334,6 +337,14 @@ void TestPersonalStore::refusesFolders()
     PersonalStore store{ExeDir(root)};
     store.load();
     const auto result = store.add(u"A"_s, u"code"_s);
+    if (message.isEmpty()) {
+        QVERIFY2(result.ok, qPrintable(result.message));
+        const QString path =
+            QFile::decodeName(PersonalRecordPath(ExeDir(root), 1));
+        QCOMPARE(path, root + u"personal/001.htm"_s);
+        QCOMPARE(Catalogue::read(path), QByteArray("code"));
+        return;
+    }
     QVERIFY(!result.ok);
     QVERIFY2(result.message.contains(message), qPrintable(result.message));
     QVERIFY(!QFile::exists(root + u"system/personal.vrn"_s));
@@ -371,7 +382,7 @@ void TestPersonalStore::keepsTheRestOfTheFile()
                                 "[ personal ]\r\n"
                                 "Number=2\r\n"
                                 "Personal001=" + longRecord + "\r\n"
-                                "Personal002=0|New|0|" + bytes(catalogue.hostPath(2)) + "|\r\n"
+                                "Personal002=0|New|0|" + QFile::encodeName(catalogue.hostPath(2)) + "|\r\n"
                                 "Comment = keep me\r\n"
                                 "Personal0002=not an effect key\r\n"
                                 "just a line\r\n"
