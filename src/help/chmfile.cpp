@@ -108,8 +108,7 @@ std::optional<QByteArray> ChmFile::readResolved(const QByteArray &chmPath) const
     if (info.length == 0)
         return bytes;
     const LONGINT64 got = chm_retrieve_object(m_handle.get(), &info,
-                                              reinterpret_cast<unsigned char *>(bytes.data()), 0,
-                                              static_cast<LONGINT64>(info.length));
+        reinterpret_cast<unsigned char *>(bytes.data()), 0, static_cast<LONGINT64>(info.length));
     if (got != static_cast<LONGINT64>(info.length))
         return std::nullopt;
     return bytes;
@@ -137,8 +136,7 @@ QList<QString> ChmFile::objectPaths() const
     if (!m_handle)
         return result;
     QList<QByteArray> paths;
-    chm_enumerate(m_handle.get(), CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collectPaths,
-                  &paths);
+    chm_enumerate(m_handle.get(), CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collectPaths, &paths);
     for (const QByteArray &path : paths)
         result.append(QString::fromUtf8(path));
     return result;
@@ -220,8 +218,8 @@ void ChmFile::guessMissing()
         }
     }
     if (m_defaultTopic.isEmpty()) {
-        for (const char16_t *name : {u"/index.html", u"/index.htm", u"/default.html",
-                                     u"/default.htm"}) {
+        for (const char16_t *name :
+            { u"/index.html", u"/index.htm", u"/default.html", u"/default.htm" }) {
             if (contains(QStringView(name))) {
                 m_defaultTopic = QString::fromUtf16(name);
                 break;

@@ -69,8 +69,8 @@ void HelpBrowser::followLink(const QUrl &link)
 QVariant HelpBrowser::loadResource(int type, const QUrl &name)
 {
     const QString path = objectPathOf(resolved(name));
-    const std::optional<QByteArray> bytes =
-        m_file && !path.isEmpty() ? m_file->read(path) : std::nullopt;
+    const std::optional<QByteArray> bytes
+        = m_file && !path.isEmpty() ? m_file->read(path) : std::nullopt;
     switch (type) {
     case QTextDocument::HtmlResource:
         return bytes ? decodePage(*bytes) : missingPage(path.isEmpty() ? name.toString() : path);

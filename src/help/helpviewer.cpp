@@ -30,7 +30,7 @@ QString canonicalName(const QString &path)
 }
 
 QToolButton *makeButton(QWidget *parent, const char *name, const QString &text,
-                        QStyle::StandardPixmap icon, const QKeySequence &key)
+    QStyle::StandardPixmap icon, const QKeySequence &key)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -64,12 +64,12 @@ HelpViewer::HelpViewer(QWidget *parent)
     setWindowTitle(QStringLiteral("說明"));
     resize(880, 620);
 
-    m_back = makeButton(this, "HelpBack", QStringLiteral("上一頁"), QStyle::SP_ArrowBack,
-                        QKeySequence::Back);
+    m_back = makeButton(
+        this, "HelpBack", QStringLiteral("上一頁"), QStyle::SP_ArrowBack, QKeySequence::Back);
     m_forward = makeButton(this, "HelpForward", QStringLiteral("下一頁"), QStyle::SP_ArrowForward,
-                           QKeySequence::Forward);
+        QKeySequence::Forward);
     m_home = makeButton(this, "HelpHome", QStringLiteral("首頁"), QStyle::SP_DirHomeIcon,
-                        QKeySequence(Qt::ALT | Qt::Key_Home));
+        QKeySequence(Qt::ALT | Qt::Key_Home));
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
 
@@ -98,7 +98,7 @@ HelpViewer::HelpViewer(QWidget *parent)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setCollapsible(1, false);
-    m_splitter->setSizes({230, 650});
+    m_splitter->setSizes({ 230, 650 });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -132,8 +132,8 @@ bool HelpViewer::openFile(const QString &chmPath)
     m_file = std::move(file);
     m_fileName = canonicalName(chmPath);
     m_fileTime = QFileInfo(chmPath).lastModified();
-    setWindowTitle(m_file->title().isEmpty() ? QFileInfo(chmPath).completeBaseName()
-                                             : m_file->title());
+    setWindowTitle(
+        m_file->title().isEmpty() ? QFileInfo(chmPath).completeBaseName() : m_file->title());
     fillContents();
     showDefaultTopic();
     // Back must not lead into the file shown before.
@@ -176,8 +176,9 @@ void HelpViewer::addEntries(QTreeWidgetItem *parent, const QList<TocEntry> &entr
         auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_contents);
         item->setText(0, entry.name);
         item->setData(0, urlRole, objectUrl(entry.local));
-        item->setIcon(0, style()->standardIcon(entry.children.isEmpty() ? QStyle::SP_FileIcon
-                                                                        : QStyle::SP_DirIcon));
+        item->setIcon(0,
+            style()->standardIcon(
+                entry.children.isEmpty() ? QStyle::SP_FileIcon : QStyle::SP_DirIcon));
         addEntries(item, entry.children);
     }
 }
@@ -241,8 +242,8 @@ void showHelpFile(const QString &chmPath)
             return;
         viewer = fresh.release();
         static const bool cleanupHooked = [] {
-            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
-                             [] { delete sharedViewer().data(); });
+            QObject::connect(
+                qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete sharedViewer().data(); });
             return true;
         }();
         Q_UNUSED(cleanupHooked)

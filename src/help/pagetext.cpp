@@ -20,7 +20,8 @@ bool isNameByte(char c)
 // The charset a <meta> tag or an @charset rule declares near the top, lower case.
 QByteArray declaredCharset(QByteArrayView bytes)
 {
-    const QByteArray head = bytes.first(std::min<qsizetype>(bytes.size(), 2048)).toByteArray().toLower();
+    const QByteArray head
+        = bytes.first(std::min<qsizetype>(bytes.size(), 2048)).toByteArray().toLower();
     qsizetype at = head.indexOf("charset");
     if (at < 0)
         return {};

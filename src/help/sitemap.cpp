@@ -139,7 +139,7 @@ private:
                 skipSpaces();
                 value = readValue();
             }
-            tag.attributes.append({std::move(key), decodeEntities(value)});
+            tag.attributes.append({ std::move(key), decodeEntities(value) });
         }
         return std::nullopt;
     }
@@ -148,7 +148,7 @@ private:
     {
         const qsizetype start = m_pos;
         while (m_pos < m_text.size() && !isSpace(m_text[m_pos]) && m_text[m_pos] != u'>'
-               && m_text[m_pos] != u'=' && m_text[m_pos] != u'/')
+            && m_text[m_pos] != u'=' && m_text[m_pos] != u'/')
             ++m_pos;
         return m_text.sliced(start, m_pos - start).toString().toLower();
     }
@@ -225,7 +225,7 @@ QList<TocEntry> parseSitemap(QByteArrayView hhc)
                 haveName = haveLocal = false;
             } else if (object) {
                 if (haveName || haveLocal)
-                    flat.push_back({std::clamp(depth, 0, maxDepth), std::move(*object)});
+                    flat.push_back({ std::clamp(depth, 0, maxDepth), std::move(*object) });
                 object.reset();
             }
         } else if (tag->name == u"param" && object) {

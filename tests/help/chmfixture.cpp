@@ -35,7 +35,7 @@ QString compileChm(const QString &folder, const QByteArray &project, const Files
     QProcess chmcmd;
     chmcmd.setWorkingDirectory(folder);
     chmcmd.start(QStringLiteral(VANTELLE_CHMCMD),
-                 {QStringLiteral("--no-html-scan"), QStringLiteral("project.hhp")});
+        { QStringLiteral("--no-html-scan"), QStringLiteral("project.hhp") });
     if (!chmcmd.waitForFinished(60000) || chmcmd.exitCode() != 0)
         return {};
     const QString chm = dir.filePath(chmName);
@@ -64,38 +64,39 @@ QString buildSampleChm(const QString &folder, const QString &title, const QStrin
                                         "<link rel=\"stylesheet\" type=\"text/css\" href=\"%2\">"
                                         "</head><body>");
     const Files files = {
-        {QStringLiteral("index.html"),
-         big5(head.arg(title, QStringLiteral("style.css"))
-              + QStringLiteral("<h1 id=\"top\">%1</h1>"
-                               "<p><a href=\"sub/Page2.html\">第二頁連結</a></p>"
-                               "<p><a href=\"http://example.com/manual\">外部連結</a></p>"
-                               "<p><a href=\"nowhere.html\">不存在的頁</a></p>"
-                               "</body></html>")
-                    .arg(title))},
-        {QStringLiteral("sub/Page2.html"),
-         big5(head.arg(QStringLiteral("第二頁"), QStringLiteral("../style.css"))
-              + QStringLiteral("<h1>第二頁</h1><p><img src=\"../IMG/Red.PNG\"></p>"
-                               "<p><a href=\"../index.html#top\">回首頁</a></p></body></html>"))},
-        {QStringLiteral("sub/page3.html"),
-         big5(head.arg(QStringLiteral("第三頁"), QStringLiteral("../style.css"))
-              + QStringLiteral("<h1>第三頁</h1><p><img src=\"%1\"></p></body></html>")
-                    .arg(QUrl::fromLocalFile(outsidePicture).toString()))},
-        {QStringLiteral("style.css"), QByteArrayLiteral("h1 { color: #0000ff; }\n")},
-        {QStringLiteral("img/red.png"), solidPng(0xff0000)},
-        {QStringLiteral("toc.hhc"),
-         big5(QStringLiteral(
-             "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">\n<HTML><BODY>\n"
-             "<OBJECT type=\"text/site properties\"><param name=\"ImageType\" value=\"Folder\">"
-             "</OBJECT>\n<UL>\n"
-             "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"首頁\">"
-             "<param name=\"Local\" value=\"index.html\"></OBJECT>\n"
-             "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"章節\"></OBJECT>\n"
-             "<UL>\n"
-             "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"第二頁\">"
-             "<param name=\"Local\" value=\"sub\\Page2.html\"></OBJECT>\n"
-             "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"第三頁\">"
-             "<param name=\"Local\" value=\"sub/page3.html\"></OBJECT>\n"
-             "</UL>\n</UL>\n</BODY></HTML>\n"))},
+        { QStringLiteral("index.html"),
+            big5(head.arg(title, QStringLiteral("style.css"))
+                + QStringLiteral("<h1 id=\"top\">%1</h1>"
+                                 "<p><a href=\"sub/Page2.html\">第二頁連結</a></p>"
+                                 "<p><a href=\"http://example.com/manual\">外部連結</a></p>"
+                                 "<p><a href=\"nowhere.html\">不存在的頁</a></p>"
+                                 "</body></html>")
+                      .arg(title)) },
+        { QStringLiteral("sub/Page2.html"),
+            big5(head.arg(QStringLiteral("第二頁"), QStringLiteral("../style.css"))
+                + QStringLiteral(
+                    "<h1>第二頁</h1><p><img src=\"../IMG/Red.PNG\"></p>"
+                    "<p><a href=\"../index.html#top\">回首頁</a></p></body></html>")) },
+        { QStringLiteral("sub/page3.html"),
+            big5(head.arg(QStringLiteral("第三頁"), QStringLiteral("../style.css"))
+                + QStringLiteral("<h1>第三頁</h1><p><img src=\"%1\"></p></body></html>")
+                      .arg(QUrl::fromLocalFile(outsidePicture).toString())) },
+        { QStringLiteral("style.css"), QByteArrayLiteral("h1 { color: #0000ff; }\n") },
+        { QStringLiteral("img/red.png"), solidPng(0xff0000) },
+        { QStringLiteral("toc.hhc"),
+            big5(QStringLiteral(
+                "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">\n<HTML><BODY>\n"
+                "<OBJECT type=\"text/site properties\"><param name=\"ImageType\" value=\"Folder\">"
+                "</OBJECT>\n<UL>\n"
+                "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"首頁\">"
+                "<param name=\"Local\" value=\"index.html\"></OBJECT>\n"
+                "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"章節\"></OBJECT>\n"
+                "<UL>\n"
+                "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"第二頁\">"
+                "<param name=\"Local\" value=\"sub\\Page2.html\"></OBJECT>\n"
+                "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"第三頁\">"
+                "<param name=\"Local\" value=\"sub/page3.html\"></OBJECT>\n"
+                "</UL>\n</UL>\n</BODY></HTML>\n")) },
     };
     const QByteArray project = QByteArrayLiteral("[OPTIONS]\n"
                                                  "Compiled file=sample.chm\n"

@@ -45,8 +45,7 @@ void TestHelpChm::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_sample = helptest::buildSampleChm(m_dir.filePath(QStringLiteral("sample")),
-                                        QStringLiteral("測試說明"),
-                                        m_dir.filePath(QStringLiteral("outside.png")));
+        QStringLiteral("測試說明"), m_dir.filePath(QStringLiteral("outside.png")));
     QVERIFY2(!m_sample.isEmpty(), "chmcmd could not build the sample help file");
 }
 
@@ -62,8 +61,8 @@ void TestHelpChm::normalizesReferences_data()
     QTest::newRow("climbing above the top stays inside") << u"../../a.html"_s << u"/a.html"_s;
     QTest::newRow("fragment and query dropped") << u"a.html?x=1#part"_s << u"/a.html"_s;
     QTest::newRow("ms-its form") << u"ms-its:ghelp.chm::/sub/a.html"_s << u"/sub/a.html"_s;
-    QTest::newRow("MSITStore form") << u"mk:@MSITStore:C:\\x\\ghelp.chm::\\a.html"_s
-                                    << u"/a.html"_s;
+    QTest::newRow("MSITStore form")
+        << u"mk:@MSITStore:C:\\x\\ghelp.chm::\\a.html"_s << u"/a.html"_s;
     QTest::newRow("own scheme") << u"chm:/a.html#b"_s << u"/a.html"_s;
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("root only") << u"/"_s << QString();
@@ -87,16 +86,18 @@ void TestHelpChm::decodesPages_data()
 
     const QString chinese = u"說明"_s;
     QTest::newRow("big5 without declaration") << helptest::big5(chinese) << chinese;
-    QTest::newRow("big5 declared") << QByteArray("<meta charset=\"big5\">" + helptest::big5(chinese))
-                                   << u"<meta charset=\"big5\">"_s + chinese;
+    QTest::newRow("big5 declared")
+        << QByteArray("<meta charset=\"big5\">" + helptest::big5(chinese))
+        << u"<meta charset=\"big5\">"_s + chinese;
     QTest::newRow("utf-8 declared in http-equiv form")
         << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
-                      + chinese.toUtf8())
+               + chinese.toUtf8())
         << u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"_s + chinese;
-    QTest::newRow("utf-8 byte-order mark") << QByteArray("\xEF\xBB\xBF" + chinese.toUtf8())
-                                           << chinese;
-    QTest::newRow("style sheet @charset") << QByteArray("@charset \"utf-8\"; /*" + chinese.toUtf8() + "*/")
-                                          << u"@charset \"utf-8\"; /*"_s + chinese + u"*/"_s;
+    QTest::newRow("utf-8 byte-order mark")
+        << QByteArray("\xEF\xBB\xBF" + chinese.toUtf8()) << chinese;
+    QTest::newRow("style sheet @charset")
+        << QByteArray("@charset \"utf-8\"; /*" + chinese.toUtf8() + "*/")
+        << u"@charset \"utf-8\"; /*"_s + chinese + u"*/"_s;
     QTest::newRow("unknown charset falls back to big5")
         << QByteArray("charset=no-such-thing " + helptest::big5(chinese))
         << u"charset=no-such-thing "_s + chinese;
@@ -118,42 +119,39 @@ void TestHelpChm::parsesSitemaps_data()
         return QByteArray("<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"") + name
             + "\"><param name=\"Local\" value=\"" + local + "\"></OBJECT>\n";
     };
-    QTest::newRow("flat list") << QByteArray("<UL>" + item("A", "a.html") + item("B", "b.html") + "</UL>")
-                               << u"A=a.html, B=b.html"_s;
-    QTest::newRow("nested lists")
-        << QByteArray("<UL>" + item("A", "a.html") + "<UL>" + item("B", "b.html") + "<UL>"
-                      + item("C", "c.html") + "</UL></UL>" + item("D", "d.html") + "</UL>")
-        << u"A=a.html(B=b.html(C=c.html)), D=d.html"_s;
-    QTest::newRow("coming back up one level at a time")
-        << QByteArray("<UL>" + item("A", "a") + "<UL><UL>" + item("C", "c") + "</UL>" + item("B", "b")
-                      + "</UL></UL>")
-        << u"A=a(C=c, B=b)"_s;
-    QTest::newRow("loose html: lower case, unquoted, single quotes, no </LI>")
-        << QByteArray("<ul><li><object type=text/sitemap><param name=name value='A b'>"
-                      "<param name=local value=a.html></object><li><OBJECT TYPE=\"TEXT/SITEMAP\">"
-                      "<PARAM NAME=\"NAME\" VALUE=\"B\"></OBJECT></ul>")
-        << u"A b=a.html, B="_s;
-    QTest::newRow("site properties object ignored")
-        << QByteArray("<OBJECT type=\"text/site properties\"><param name=\"Name\" value=\"X\"></OBJECT>"
-                      "<UL>" + item("A", "a.html") + "</UL>")
-        << u"A=a.html"_s;
-    QTest::newRow("first name and page of a multi-topic entry")
-        << QByteArray("<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"A\">"
-                      "<param name=\"Local\" value=\"a.html\"><param name=\"Name\" value=\"Z\">"
-                      "<param name=\"Local\" value=\"z.html\"></OBJECT></UL>")
-        << u"A=a.html"_s;
+    QTest::newRow("flat list") << QByteArray("<UL>" + item("A", "a.html") + item("B", "b.html")
+        + "</UL>") << u"A=a.html, B=b.html"_s;
+    QTest::newRow("nested lists") << QByteArray("<UL>" + item("A", "a.html") + "<UL>"
+        + item("B", "b.html") + "<UL>" + item("C", "c.html") + "</UL></UL>" + item("D", "d.html")
+        + "</UL>") << u"A=a.html(B=b.html(C=c.html)), D=d.html"_s;
+    QTest::newRow("coming back up one level at a time") << QByteArray("<UL>" + item("A", "a")
+        + "<UL><UL>" + item("C", "c") + "</UL>" + item("B", "b") + "</UL></UL>")
+                                                        << u"A=a(C=c, B=b)"_s;
+    QTest::newRow("loose html: lower case, unquoted, single quotes, no </LI>") << QByteArray(
+        "<ul><li><object type=text/sitemap><param name=name value='A b'>"
+        "<param name=local value=a.html></object><li><OBJECT TYPE=\"TEXT/SITEMAP\">"
+        "<PARAM NAME=\"NAME\" VALUE=\"B\"></OBJECT></ul>") << u"A b=a.html, B="_s;
+    QTest::newRow("site properties object ignored") << QByteArray(
+        "<OBJECT type=\"text/site properties\"><param name=\"Name\" value=\"X\"></OBJECT>"
+        "<UL>"
+        + item("A", "a.html") + "</UL>") << u"A=a.html"_s;
+    QTest::newRow("first name and page of a multi-topic entry") << QByteArray(
+        "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"A\">"
+        "<param name=\"Local\" value=\"a.html\"><param name=\"Name\" value=\"Z\">"
+        "<param name=\"Local\" value=\"z.html\"></OBJECT></UL>") << u"A=a.html"_s;
     QTest::newRow("entities and a '>' inside quotes")
         << QByteArray("<UL>" + item("A &amp; B &#x4E00; &lt;x&gt;", "a.html#p>q") + "</UL>")
         << u"A & B \u4E00 <x>=a.html#p>q"_s;
-    QTest::newRow("comments skipped")
-        << QByteArray("<UL><!-- " + item("Hidden", "h.html") + " -->" + item("A", "a.html") + "</UL>")
-        << u"A=a.html"_s;
-    QTest::newRow("big5 names") << QByteArray("<UL>" + item(helptest::big5(u"預覽特效"_s).constData(), "p.html") + "</UL>")
+    QTest::newRow("comments skipped") << QByteArray(
+        "<UL><!-- " + item("Hidden", "h.html") + " -->" + item("A", "a.html") + "</UL>")
+                                      << u"A=a.html"_s;
+    QTest::newRow("big5 names") << QByteArray(
+        "<UL>" + item(helptest::big5(u"預覽特效"_s).constData(), "p.html") + "</UL>")
                                 << u"預覽特效=p.html"_s;
-    QTest::newRow("stray closing lists") << QByteArray("</UL></UL><UL>" + item("A", "a") + "</UL></UL>")
-                                         << u"A=a"_s;
-    QTest::newRow("cut off inside a tag") << QByteArray("<UL>" + item("A", "a") + "<LI><OBJECT type=\"text/sit")
-                                          << u"A=a"_s;
+    QTest::newRow("stray closing lists")
+        << QByteArray("</UL></UL><UL>" + item("A", "a") + "</UL></UL>") << u"A=a"_s;
+    QTest::newRow("cut off inside a tag")
+        << QByteArray("<UL>" + item("A", "a") + "<LI><OBJECT type=\"text/sit") << u"A=a"_s;
     QTest::newRow("empty") << QByteArray() << QString();
 
     QByteArray deep;
@@ -169,7 +167,8 @@ void TestHelpChm::parsesSitemaps()
     const QList<TocEntry> entries = parseSitemap(hhc);
     if (QByteArrayView(QTest::currentDataTag()) == "very deep nesting is bounded") {
         int depth = 0;
-        for (const QList<TocEntry> *level = &entries; !level->isEmpty(); level = &level->first().children)
+        for (const QList<TocEntry> *level = &entries; !level->isEmpty();
+             level = &level->first().children)
             ++depth;
         QVERIFY(depth <= 65);
         return;
@@ -231,7 +230,7 @@ void TestHelpChm::readsTableOfContents()
     ChmFile file;
     QVERIFY(file.open(m_sample));
     QCOMPARE(helptest::describe(file.tableOfContents()),
-             u"首頁=index.html, 章節=(第二頁=sub\\Page2.html, 第三頁=sub/page3.html)"_s);
+        u"首頁=index.html, 章節=(第二頁=sub\\Page2.html, 第三頁=sub/page3.html)"_s);
     const QList<QString> objects = file.objectPaths();
     QVERIFY(objects.contains(u"/sub/Page2.html"_s));
     QVERIFY(!objects.contains(u"/#SYSTEM"_s));
@@ -242,13 +241,13 @@ void TestHelpChm::fallsBackToWindowDefinition()
 {
     const QString folder = m_dir.filePath(QStringLiteral("windows"));
     const helptest::Files files = {
-        {u"start.html"_s, QByteArrayLiteral("<html><body>start</body></html>")},
-        {u"toc.hhc"_s, QByteArrayLiteral("<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" "
-                                          "value=\"Start\"><param name=\"Local\" "
-                                          "value=\"start.html\"></OBJECT></UL>")},
+        { u"start.html"_s, QByteArrayLiteral("<html><body>start</body></html>") },
+        { u"toc.hhc"_s,
+            QByteArrayLiteral("<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" "
+                              "value=\"Start\"><param name=\"Local\" "
+                              "value=\"start.html\"></OBJECT></UL>") },
     };
-    const QString chm = helptest::compileChm(
-        folder,
+    const QString chm = helptest::compileChm(folder,
         QByteArrayLiteral("[OPTIONS]\nCompiled file=w.chm\n\n[WINDOWS]\n"
                           "main=\"Window Title\",\"toc.hhc\",,\"start.html\",\"start.html\",,,,,"
                           "0x2520,,0x380e,,,,,,,,0\n\n[FILES]\nstart.html\ntoc.hhc\n"),

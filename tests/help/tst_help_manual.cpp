@@ -70,7 +70,7 @@ void TestHelpManual::describesItself()
 
 void TestHelpManual::pagesAreCleanBig5()
 {
-    for (const QString &page : std::as_const(m_pages) + QStringList{m_chm.contentsFile()}) {
+    for (const QString &page : std::as_const(m_pages) + QStringList { m_chm.contentsFile() }) {
         const QString text = pageText(page);
         for (const QChar c : text) {
             if (vantelle::big5::isByteEscape(c.unicode()) || c == QChar::ReplacementCharacter)
@@ -80,7 +80,8 @@ void TestHelpManual::pagesAreCleanBig5()
             continue;
         QVERIFY2(text.contains(u"<meta charset=\"big5\">"_s), qPrintable(page));
         QVERIFY2(text.contains(u"href=\"style.css\""_s), qPrintable(page));
-        QVERIFY2(QRegularExpression(u"<title>[^<]+</title>"_s).match(text).hasMatch(), qPrintable(page));
+        QVERIFY2(
+            QRegularExpression(u"<title>[^<]+</title>"_s).match(text).hasMatch(), qPrintable(page));
     }
 }
 
@@ -106,8 +107,9 @@ void TestHelpManual::contentsReachEveryPage()
 void TestHelpManual::linksAndPicturesResolveInside()
 {
     // Attributes of real tags only: "&lt;img src=..." in a page's text is an example.
-    static const QRegularExpression reference(u"<[a-z]+\\s[^>]*?\\b(?:href|src)\\s*=\\s*\"([^\"]*)\""_s,
-                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression reference(
+        u"<[a-z]+\\s[^>]*?\\b(?:href|src)\\s*=\\s*\"([^\"]*)\""_s,
+        QRegularExpression::CaseInsensitiveOption);
     for (const QString &page : std::as_const(m_pages)) {
         const QUrl base = objectUrl(page);
         auto matches = reference.globalMatch(pageText(page));
@@ -132,24 +134,68 @@ void TestHelpManual::explainsEveryCommand_data()
     QTest::addColumn<QString>("text");
     const QStringList texts = {
         // menu buttons and their items
-        u"軟件設置(&F)"_s, u"特效代碼(&C)"_s, u"網頁工具(&Y)"_s, u"軟件幫助(&H)"_s,
-        u"代碼字體(&F)..."_s, u"背景顏色(&C).."_s, u"退出程序(&X)"_s,
-        u"複製(&C)"_s, u"貼上(&V)"_s, u"剪下(&X)"_s, u"預覽特效"_s, u"複製特效(&L)"_s,
-        u"儲存特效(&S)"_s, u"個人特效箱(&P)..."_s,
-        u"使用方法(&H)"_s, u"咨詢信箱(&E)"_s, u"Orvex主頁(&H)"_s, u"關於本軟件(&A)..."_s,
+        u"軟件設置(&F)"_s,
+        u"特效代碼(&C)"_s,
+        u"網頁工具(&Y)"_s,
+        u"軟件幫助(&H)"_s,
+        u"代碼字體(&F)..."_s,
+        u"背景顏色(&C).."_s,
+        u"退出程序(&X)"_s,
+        u"複製(&C)"_s,
+        u"貼上(&V)"_s,
+        u"剪下(&X)"_s,
+        u"預覽特效"_s,
+        u"複製特效(&L)"_s,
+        u"儲存特效(&S)"_s,
+        u"個人特效箱(&P)..."_s,
+        u"使用方法(&H)"_s,
+        u"咨詢信箱(&E)"_s,
+        u"Orvex主頁(&H)"_s,
+        u"關於本軟件(&A)..."_s,
         // category buttons and the count label
-        u"精靈特效"_s, u"時間特效"_s, u"文字特效"_s, u"滑鼠特效"_s, u"窗口特效"_s,
-        u"圖片特效"_s, u"娛樂特效"_s, u"選單特效"_s, u"其他特效"_s, u"個人特效"_s,
-        u"鼠標特效"_s, u"菜單特效"_s, u"精靈特效：12個"_s, u"第5個特效"_s,
+        u"精靈特效"_s,
+        u"時間特效"_s,
+        u"文字特效"_s,
+        u"滑鼠特效"_s,
+        u"窗口特效"_s,
+        u"圖片特效"_s,
+        u"娛樂特效"_s,
+        u"選單特效"_s,
+        u"其他特效"_s,
+        u"個人特效"_s,
+        u"鼠標特效"_s,
+        u"菜單特效"_s,
+        u"精靈特效：12個"_s,
+        u"第5個特效"_s,
         // buttons and hints of the main window
-        u"下一個"_s, u"上一個"_s, u"咨詢信箱"_s, u"Orvex主頁"_s, u"複製特效"_s,
-        u"儲存特效"_s, u"使用幫助"_s, u"最小化"_s, u"关闭"_s, u"Orvex首頁"_s,
+        u"下一個"_s,
+        u"上一個"_s,
+        u"咨詢信箱"_s,
+        u"Orvex主頁"_s,
+        u"複製特效"_s,
+        u"儲存特效"_s,
+        u"使用幫助"_s,
+        u"最小化"_s,
+        u"关闭"_s,
+        u"Orvex首頁"_s,
         // the About window
-        u"Vantelle3.6版"_s, u"確定(&O)"_s, u"關閉"_s, u"Orvex軟件讓你開心賺美圓"_s,
+        u"Vantelle3.6版"_s,
+        u"確定(&O)"_s,
+        u"關閉"_s,
+        u"Orvex軟件讓你開心賺美圓"_s,
         // messages, the save dialog and the data files
-        u"加載該特效失敗！"_s, u"文件已經存在,是否覆蓋?"_s, u"加載錯誤，請到"_s,
-        u"重新下載程序！"_s, u"網頁文件(*.htm)"_s, u"jsp.vrn"_s, u"personal.vrn"_s,
-        u"personaladd.vrn"_s, u"example.htm"_s, u"ghelp.chm"_s, u"Menu/"_s, u"images"_s,
+        u"加載該特效失敗！"_s,
+        u"文件已經存在,是否覆蓋?"_s,
+        u"加載錯誤，請到"_s,
+        u"重新下載程序！"_s,
+        u"網頁文件(*.htm)"_s,
+        u"jsp.vrn"_s,
+        u"personal.vrn"_s,
+        u"personaladd.vrn"_s,
+        u"example.htm"_s,
+        u"ghelp.chm"_s,
+        u"Menu/"_s,
+        u"images"_s,
     };
     for (const QString &text : texts)
         QTest::newRow(text.toUtf8().constData()) << text;

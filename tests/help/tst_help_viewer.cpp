@@ -55,8 +55,8 @@ int countPixels(QWidget *widget, QRgb colour)
 
 QTreeWidgetItem *contentsItem(const HelpViewer &viewer, const QString &name)
 {
-    const QList<QTreeWidgetItem *> found =
-        viewer.contents()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem *> found
+        = viewer.contents()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.first();
 }
 
@@ -165,7 +165,7 @@ void TestHelpViewer::headingWithoutPageOnlyFolds()
     QTreeWidgetItem *heading = contentsItem(viewer, u"章節"_s);
     QVERIFY(heading && heading->isExpanded());
     QTest::mouseClick(viewer.contents()->viewport(), Qt::LeftButton, {},
-                      viewer.contents()->visualItemRect(heading).center());
+        viewer.contents()->visualItemRect(heading).center());
     QVERIFY(!heading->isExpanded());
     QCOMPARE(shownPath(viewer), u"/index.html"_s);
 }
@@ -244,7 +244,7 @@ void TestHelpViewer::webLinksGoToTheHandler()
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     QVERIFY(clickLink(viewer.browser(), u"http://example.com/manual"_s));
-    QCOMPARE(opened, QList<QUrl>{QUrl(u"http://example.com/manual"_s)});
+    QCOMPARE(opened, QList<QUrl> { QUrl(u"http://example.com/manual"_s) });
     QCOMPARE(shownPath(viewer), u"/index.html"_s);
 }
 
@@ -258,9 +258,9 @@ void TestHelpViewer::neverReadsLocalFiles()
     viewer.showTopic(u"sub/page3.html"_s);
     QVERIFY(viewer.browser()->toPlainText().contains(u"第三頁"_s));
     QCOMPARE(countPixels(viewer.browser()->viewport(), qRgb(0, 255, 0)), 0);
-    QCOMPARE(viewer.browser()->loadResource(QTextDocument::ImageResource,
-                                            QUrl::fromLocalFile(m_outside)),
-             QVariant(QByteArray()));
+    QCOMPARE(viewer.browser()->loadResource(
+                 QTextDocument::ImageResource, QUrl::fromLocalFile(m_outside)),
+        QVariant(QByteArray()));
 }
 
 void TestHelpViewer::keepsPageWhenOtherFileFails()
@@ -297,7 +297,7 @@ void TestHelpViewer::secondRequestRaisesTheSameWindow()
     viewer->showMinimized();
     showHelpFile(m_first);
     QCOMPARE(helpViewer(), viewer);
-    QCOMPARE(helpWindows(), QList<HelpViewer *>{viewer});
+    QCOMPARE(helpWindows(), QList<HelpViewer *> { viewer });
     QVERIFY(!(viewer->windowState() & Qt::WindowMinimized));
     // Asked again, it shows the default topic; Back returns to where the reader was.
     QCOMPARE(shownPath(*viewer), u"/index.html"_s);
