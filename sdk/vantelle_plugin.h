@@ -24,6 +24,8 @@
 //     With default visibility, STB_GNU_UNIQUE symbols silently keep the library mapped.
 //   - Register no meta types (no qRegisterMetaType, no Q_DECLARE_METATYPE used at run time).
 //   - Start no threads and leave no timers, event filters or objects behind after CloseForm.
+//   - No thread_local objects with destructors, in your code or in what you link
+//     statically: they pin the library until the thread ends.
 //   - Never let a C++ exception leave one of the three functions.
 // The host loads plug-ins with RTLD_NOW | RTLD_LOCAL. The file name is the one the
 // catalogue record names (for instance "banner.vrn"); the extension does not matter.

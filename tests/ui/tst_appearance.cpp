@@ -214,8 +214,8 @@ void TestAppearance::aboutCloses()
         else if (how == u"close")
             QTest::mouseClick(about.findChild<QWidget *>(u"Image_Close"_s), Qt::LeftButton);
         else {
-            about.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&about));
+            // Offscreen keeps the main window active; a real desktop activates the dialog.
+            QApplication::setActiveWindow(&about);
             QTest::keyClick(&about, Qt::Key_O, Qt::AltModifier);
             QTRY_VERIFY(!about.isVisible()); // the button's animated click
         }
