@@ -18,6 +18,7 @@
 
 #include "atomicwrite.h"
 #include "catalogue/big5.h"
+#include "draft.h"
 #include "importedcode.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,6 +66,7 @@ PersonalBoxForm::PersonalBoxForm(QWidget *panel, const ExeDir &exeDir,
     m_store.load();
     refillList(m_store.count() > 0 ? 0 : -1);
     showEffect(m_store.count() > 0 ? 0 : -1);
+    restoreDraft();
     if (panel) {
         setGeometry(panel->rect());
         panel->installEventFilter(this);
@@ -77,6 +79,30 @@ PersonalBoxForm::~PersonalBoxForm()
 {
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
+    if (hasUnsavedEdits()) {
+        const QByteArray record =
+            m_current >= 0 ? m_store.effects()[size_t(m_current)].record : QByteArray();
+        writeDraft(draftPath(), {m_current, record, m_name->text(), m_code->toPlainText()});
+    }
+}
+
+QString PersonalBoxForm::draftPath() const { return m_store.folder() + u"unsaved-edits.dat"_s; }
+
+void PersonalBoxForm::restoreDraft()
+{
+    const std::optional<Draft> draft = takeDraft(draftPath());
+    if (!draft)
+        return;
+    // The effect it was for may have changed since; then the edits become a new effect.
+    const auto &effects = m_store.effects();
+    const bool same = draft->row >= 0 && draft->row < int(effects.size())
+        && effects[size_t(draft->row)].record == draft->record;
+    const int row = same ? draft->row : -1;
+    selectRow(row);
+    showEffect(row);
+    m_name->setText(draft->name);
+    m_code->setPlainText(draft->code);
+    setStatus(u"已恢復上次關閉時尚未儲存的修改。按「儲存」保存；不要的話，選別的特效時選「不儲存」。"_s);
 }
 
 void PersonalBoxForm::buildUi()

@@ -19,6 +19,9 @@ namespace vantelle::personalbox {
 // The personal effects box: the list of the user's effects on the left, the effect being
 // edited on the right. It fills the host's code panel and follows its size.
 //
+// Edits that are not saved when the host closes the box are kept as a draft and offered
+// again the next time it opens.
+//
 // No Q_OBJECT on purpose: the library is unloaded after CloseForm, so it keeps no meta
 // object of its own.
 class PersonalBoxForm final : public QWidget
@@ -34,6 +37,8 @@ protected:
 
 private:
     void buildUi();
+    QString draftPath() const;
+    void restoreDraft();
     void refillList(int current);
     void showEffect(int row);
     void selectRow(int row);

@@ -33,8 +33,15 @@ public:
         for (const QString &name : effects)
             seed.add(name, u"code of "_s + name);
         panel.resize(486, 367);
-        form = new PersonalBoxForm(&panel, catalogue.exeDir(), std::make_unique<FakePrompter>(&log));
+        open();
         panel.show();
+    }
+    // As the host does it: CloseForm deletes the form, a later ShowForm makes a new one.
+    void open() { form = new PersonalBoxForm(&panel, catalogue.exeDir(), std::make_unique<FakePrompter>(&log)); }
+    void reopen()
+    {
+        delete form;
+        open();
     }
 
     template<typename T>
@@ -94,6 +101,8 @@ private Q_SLOTS:
     void importFillsTheEditor();
     void previewOpensTheWrittenPage();
     void blankRowsAreShownAndDroppedOnSave();
+    void keepsUnsavedEditsForNextTime_data();
+    void keepsUnsavedEditsForNextTime();
 };
 
 void TestPersonalForm::fillsThePanelAndFollowsIt()
@@ -284,6 +293,46 @@ void TestPersonalForm::blankRowsAreShownAndDroppedOnSave()
     QCOMPARE(box.list()->currentRow(), 1);
     QCOMPARE(box.name()->text(), u"C"_s);
     QCOMPARE(box.catalogue.hostNames(), (QStringList{u"A2"_s, u"C"_s}));
+}
+
+void TestPersonalForm::keepsUnsavedEditsForNextTime_data()
+{
+    QTest::addColumn<bool>("changedMeanwhile");
+    QTest::newRow("same effect") << false;
+    QTest::newRow("effect changed meanwhile") << true;
+}
+
+void TestPersonalForm::keepsUnsavedEditsForNextTime()
+{
+    QFETCH(bool, changedMeanwhile);
+
+    Box box({u"A"_s, u"B"_s});
+    box.list()->setCurrentRow(1);
+    type(box.name(), u"!"_s);
+    box.code()->selectAll();
+    QTest::keyClicks(box.code(), u"half done"_s);
+    const QByteArray stored = Catalogue::read(box.catalogue.indexPath());
+    delete box.form;
+    box.form = nullptr;
+    QCOMPARE(Catalogue::read(box.catalogue.indexPath()), stored); // nothing saved silently
+    if (changedMeanwhile) {
+        PersonalStore other(box.catalogue.exeDir());
+        other.load();
+        QVERIFY(other.update(1, u"B renamed"_s, std::nullopt).ok);
+    }
+
+    box.open();
+    QCOMPARE(box.list()->currentRow(), changedMeanwhile ? -1 : 1);
+    QCOMPARE(box.name()->text(), u"B!"_s);
+    QCOMPARE(box.code()->toPlainText(), u"half done"_s);
+    QVERIFY(box.form->hasUnsavedEdits());
+    QCOMPARE(box.catalogue.codeFiles().size(), 2); // the draft is gone once taken
+
+    // Closed again without edits: nothing is kept.
+    box.click("PushButton_Save");
+    box.reopen();
+    QCOMPARE(box.catalogue.codeFiles().size(), changedMeanwhile ? 3 : 2);
+    QVERIFY(!box.form->hasUnsavedEdits());
 }
 
 QTEST_MAIN(TestPersonalForm)
