@@ -7,9 +7,7 @@
 #include <QPushButton>
 
 #include "fontdialog.h"
-#ifdef VANTELLE_HAVE_HELP
 #include "help/helpviewer.h"
-#endif
 
 namespace vantelle::platform {
 
@@ -84,11 +82,7 @@ void QtSeam::openUrl(QWidget *, const QUrl &url, ShowCommand)
 
 void QtSeam::showHelp(const QString &chmPath)
 {
-#ifdef VANTELLE_HAVE_HELP
     help::showHelpFile(chmPath);
-#else
-    Q_UNUSED(chmPath)
-#endif
 }
 
 } // namespace vantelle::platform
