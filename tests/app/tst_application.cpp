@@ -1,0 +1,86 @@
+// The application's exception display: an exception that leaves an event handler is
+// shown in a message box and the event loop goes on.
+#include <QtTest>
+
+#include <stdexcept>
+
+#include "app/application.h"
+#include "fakeseam.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Thrower : public QObject
+{
+public:
+    int handled = 0;
+
+protected:
+    void customEvent(QEvent *event) override
+    {
+        ++handled;
+        if (event->type() == QEvent::Type(QEvent::User + 1))
+            throw std::runtime_error("the handler failed");
+        if (event->type() == QEvent::Type(QEvent::User + 2))
+            throw 42;
+    }
+};
+
+} // namespace
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestApplication(vantelle::app::Application &app)
+        : m_app(app)
+    {
+    }
+
+private Q_SLOTS:
+    void exceptionsAreShownAndTheLoopGoesOn_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("std::exception") << QEvent::User + 1 << u"the handler failed"_s;
+        QTest::newRow("anything else") << QEvent::User + 2 << QString();
+    }
+    void exceptionsAreShownAndTheLoopGoesOn()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, message);
+        FakeSeam seam;
+        m_app.setSeam(&seam);
+        Thrower target;
+        QCoreApplication::postEvent(&target, new QEvent(QEvent::Type(type)));
+        QCoreApplication::postEvent(&target, new QEvent(QEvent::Type(QEvent::User)));
+        QTRY_COMPARE(target.handled, 2); // the event after the failing one still arrives
+        QCOMPARE(seam.messages.size(), 1);
+        QCOMPARE(seam.messages[0].text, message);
+        QCOMPARE(seam.messages[0].caption, u"Vantellev3.6"_s);
+        QCOMPARE(seam.messages[0].style, 0x10u);
+        m_app.setSeam(nullptr);
+    }
+    void fontsAreSubstituted()
+    {
+        vantelle::app::substituteFonts();
+        // The design's faces resolve to the installed look-alikes.
+        QCOMPARE(QFontInfo(QFont(u"細明體"_s)).family(), u"AR PL UMing TW"_s);
+        QCOMPARE(QFontInfo(QFont(u"MS Sans Serif"_s)).family(), u"DejaVu Sans"_s);
+    }
+
+private:
+    vantelle::app::Application &m_app;
+};
+
+int main(int argc, char *argv[])
+{
+    vantelle::app::Application app(argc, argv);
+    QApplication::setApplicationDisplayName(u"Vantellev3.6"_s);
+    TestApplication test(app);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_application.moc"
