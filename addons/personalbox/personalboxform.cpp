@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 #include "atomicwrite.h"
 #include "catalogue/big5.h"
@@ -196,16 +197,31 @@ void PersonalBoxForm::buildUi()
     outer->addLayout(body, 1);
     outer->addWidget(m_status);
 
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) { rowChanged(row); });
+    connect(m_list, &QListWidget::currentRowChanged, this,
+            [this](int row) { guarded([&] { rowChanged(row); }); });
     connect(m_name, &QLineEdit::textChanged, this, [this] { updateState(); });
     connect(m_code, &QPlainTextEdit::textChanged, this, [this] { updateState(); });
-    connect(m_new, &QPushButton::clicked, this, [this] { newClicked(); });
-    connect(m_delete, &QPushButton::clicked, this, [this] { deleteClicked(); });
-    connect(m_up, &QPushButton::clicked, this, [this] { moveClicked(-1); });
-    connect(m_down, &QPushButton::clicked, this, [this] { moveClicked(1); });
-    connect(m_import, &QPushButton::clicked, this, [this] { importClicked(); });
-    connect(m_preview, &QPushButton::clicked, this, [this] { previewClicked(); });
-    connect(m_save, &QPushButton::clicked, this, [this] { saveEdits(); });
+    connect(m_new, &QPushButton::clicked, this, [this] { guarded([&] { newClicked(); }); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { guarded([&] { deleteClicked(); }); });
+    connect(m_up, &QPushButton::clicked, this, [this] { guarded([&] { moveClicked(-1); }); });
+    connect(m_down, &QPushButton::clicked, this, [this] { guarded([&] { moveClicked(1); }); });
+    connect(m_import, &QPushButton::clicked, this, [this] { guarded([&] { importClicked(); }); });
+    connect(m_preview, &QPushButton::clicked, this,
+            [this] { guarded([&] { previewClicked(); }); });
+    connect(m_save, &QPushButton::clicked, this, [this] { guarded([&] { saveEdits(); }); });
+}
+
+// Qt's event loop, which belongs to the host, must never see an exception of ours.
+template<typename Action>
+void PersonalBoxForm::guarded(Action &&action)
+{
+    try {
+        action();
+    } catch (const std::exception &error) {
+        m_prompter->warn(this, u"發生錯誤："_s + QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        m_prompter->warn(this, u"發生無法識別的錯誤。"_s);
+    }
 }
 
 bool PersonalBoxForm::eventFilter(QObject *watched, QEvent *event)

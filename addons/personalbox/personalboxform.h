@@ -37,6 +37,8 @@ protected:
 
 private:
     void buildUi();
+    template<typename Action>
+    void guarded(Action &&action);
     QString draftPath() const;
     void restoreDraft();
     void refillList(int current);

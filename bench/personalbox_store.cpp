@@ -1,0 +1,110 @@
+// Run with QT_QPA_PLATFORM=offscreen.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include "catalogue/category.h"
+#include "personalboxform.h"
+#include "personalstore.h"
+
+using namespace vantelle;
+using namespace vantelle::personalbox;
+
+namespace {
+
+class SilentPrompter final : public Prompter
+{
+public:
+    void warn(QWidget *, const QString &) override {}
+    bool confirm(QWidget *, const QString &) override { return false; }
+    SaveChoice askToSave(QWidget *, const QString &) override { return SaveChoice::Cancel; }
+    std::optional<QString> openFileName(QWidget *, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    void openUrl(const QUrl &) override {}
+};
+
+// A catalogue whose personal index lists `effects` effects under "Number=count".
+struct Catalogue
+{
+    explicit Catalogue(int effects, int count = -1)
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("system"));
+        QByteArray index = "[Personal]\r\nNumber=" + QByteArray::number(count < 0 ? effects : count) + "\r\n";
+        for (int n = 1; n <= effects; ++n) {
+            index += CatalogueKey("Personal", n) + "=0|Effect " + QByteArray::number(n) + "|0|"
+                + QFile::encodeName(dir.path()) + "/personal/" + QByteArray::number(n) + ".htm|\r\n";
+        }
+        QFile file(dir.path() + QStringLiteral("/system/personal.vrn"));
+        file.open(QIODevice::WriteOnly);
+        file.write(index);
+    }
+    ExeDir exeDir() const { return ExeDir(dir.path() + u'/'); }
+    QTemporaryDir dir;
+};
+
+void BM_Load(benchmark::State &state)
+{
+    const Catalogue catalogue(int(state.range(0)));
+    for (auto _ : state) {
+        PersonalStore store(catalogue.exeDir());
+        store.load();
+        benchmark::DoNotOptimize(store.count());
+    }
+}
+BENCHMARK(BM_Load)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A count far beyond the keys: the host lists up to 10000 rows past the last record.
+void BM_LoadDamagedCount(benchmark::State &state)
+{
+    const Catalogue catalogue(0, 2000000000);
+    for (auto _ : state) {
+        PersonalStore store(catalogue.exeDir());
+        store.load();
+        benchmark::DoNotOptimize(store.count());
+    }
+}
+BENCHMARK(BM_LoadDamagedCount)->Unit(benchmark::kMillisecond);
+
+// One effect added and removed again: two code file writes and two index rewrites.
+void BM_AddAndRemove(benchmark::State &state)
+{
+    const Catalogue catalogue(int(state.range(0)));
+    PersonalStore store(catalogue.exeDir());
+    store.load();
+    for (auto _ : state) {
+        const StoreResult added = store.add(QStringLiteral("New"), QStringLiteral("<b>x</b>"));
+        store.remove(added.index);
+    }
+}
+BENCHMARK(BM_AddAndRemove)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_OpenForm(benchmark::State &state)
+{
+    const Catalogue catalogue(int(state.range(0)), state.range(1) ? 2000000000 : -1);
+    QWidget panel;
+    panel.resize(486, 367);
+    for (auto _ : state) {
+        auto *form = new PersonalBoxForm(&panel, catalogue.exeDir(),
+                                         std::make_unique<SilentPrompter>());
+        QCoreApplication::processEvents();
+        delete form;
+    }
+}
+BENCHMARK(BM_OpenForm)->Args({10, 0})->Args({1000, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
