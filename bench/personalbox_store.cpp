@@ -19,14 +19,14 @@ namespace {
 class SilentPrompter final : public Prompter
 {
 public:
-    void warn(QWidget *, const QString &) override {}
+    void warn(QWidget *, const QString &) override { }
     bool confirm(QWidget *, const QString &) override { return false; }
     SaveChoice askToSave(QWidget *, const QString &) override { return SaveChoice::Cancel; }
     std::optional<QString> openFileName(QWidget *, const QString &, const QString &) override
     {
         return std::nullopt;
     }
-    void openUrl(const QUrl &) override {}
+    void openUrl(const QUrl &) override { }
 };
 
 // A catalogue whose personal index lists `effects` effects under "Number=count".
@@ -35,10 +35,12 @@ struct Catalogue
     explicit Catalogue(int effects, int count = -1)
     {
         QDir(dir.path()).mkpath(QStringLiteral("system"));
-        QByteArray index = "[Personal]\r\nNumber=" + QByteArray::number(count < 0 ? effects : count) + "\r\n";
+        QByteArray index
+            = "[Personal]\r\nNumber=" + QByteArray::number(count < 0 ? effects : count) + "\r\n";
         for (int n = 1; n <= effects; ++n) {
             index += CatalogueKey("Personal", n) + "=0|Effect " + QByteArray::number(n) + "|0|"
-                + QFile::encodeName(dir.path()) + "/personal/" + QByteArray::number(n) + ".htm|\r\n";
+                + QFile::encodeName(dir.path()) + "/personal/" + QByteArray::number(n)
+                + ".htm|\r\n";
         }
         QFile file(dir.path() + QStringLiteral("/system/personal.vrn"));
         file.open(QIODevice::WriteOnly);
@@ -90,13 +92,17 @@ void BM_OpenForm(benchmark::State &state)
     QWidget panel;
     panel.resize(486, 367);
     for (auto _ : state) {
-        auto *form = new PersonalBoxForm(&panel, catalogue.exeDir(),
-                                         std::make_unique<SilentPrompter>());
+        auto *form
+            = new PersonalBoxForm(&panel, catalogue.exeDir(), std::make_unique<SilentPrompter>());
         QCoreApplication::processEvents();
         delete form;
     }
 }
-BENCHMARK(BM_OpenForm)->Args({10, 0})->Args({1000, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenForm)
+    ->Args({ 10, 0 })
+    ->Args({ 1000, 0 })
+    ->Args({ 0, 1 })
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -27,8 +27,8 @@ QString writeFileAtomically(const QString &path, QByteArrayView bytes)
         return failure(path, file.errorString());
     const qint64 written = file.write(bytes.data(), bytes.size());
     if (written != bytes.size()) {
-        const QString reason =
-            written < 0 ? file.errorString() : u"檔案沒有完整寫入，磁碟可能已滿。"_s;
+        const QString reason
+            = written < 0 ? file.errorString() : u"檔案沒有完整寫入，磁碟可能已滿。"_s;
         file.cancelWriting();
         return failure(path, reason);
     }

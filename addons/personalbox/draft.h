@@ -11,7 +11,7 @@ namespace vantelle::personalbox {
 // so the edits wait in a file of their own until the box opens again; no effect changes.
 struct Draft
 {
-    int row = -1;      // the effect being edited, -1 for a new one
+    int row = -1; // the effect being edited, -1 for a new one
     QByteArray record; // its record at the time, to recognise it again
     QString name;
     QString code;

@@ -34,8 +34,8 @@ QString decodeImportedCode(QByteArrayView bytes)
         return QStringDecoder(QStringConverter::Utf16LE).decode(bytes.sliced(2));
     if (startsWith(bytes, "\xFE\xFF"))
         return QStringDecoder(QStringConverter::Utf16BE).decode(bytes.sliced(2));
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii = std::all_of(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii) {
         QString text = decodeStrictly(QStringConverter::Utf8, bytes, &ok);
         if (ok)

@@ -54,8 +54,8 @@ QString rowText(const PersonalEffect &effect)
 
 } // namespace
 
-PersonalBoxForm::PersonalBoxForm(QWidget *panel, const ExeDir &exeDir,
-                                 std::unique_ptr<Prompter> prompter)
+PersonalBoxForm::PersonalBoxForm(
+    QWidget *panel, const ExeDir &exeDir, std::unique_ptr<Prompter> prompter)
     : QWidget(panel)
     , m_exeDir(exeDir)
     , m_store(exeDir)
@@ -81,13 +81,16 @@ PersonalBoxForm::~PersonalBoxForm()
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
     if (hasUnsavedEdits()) {
-        const QByteArray record =
-            m_current >= 0 ? m_store.effects()[size_t(m_current)].record : QByteArray();
-        writeDraft(draftPath(), {m_current, record, m_name->text(), m_code->toPlainText()});
+        const QByteArray record
+            = m_current >= 0 ? m_store.effects()[size_t(m_current)].record : QByteArray();
+        writeDraft(draftPath(), { m_current, record, m_name->text(), m_code->toPlainText() });
     }
 }
 
-QString PersonalBoxForm::draftPath() const { return m_store.folder() + u"unsaved-edits.dat"_s; }
+QString PersonalBoxForm::draftPath() const
+{
+    return m_store.folder() + u"unsaved-edits.dat"_s;
+}
 
 void PersonalBoxForm::restoreDraft()
 {
@@ -103,7 +106,8 @@ void PersonalBoxForm::restoreDraft()
     showEffect(row);
     m_name->setText(draft->name);
     m_code->setPlainText(draft->code);
-    setStatus(u"已恢復上次關閉時尚未儲存的修改。按「儲存」保存；不要的話，選別的特效時選「不儲存」。"_s);
+    setStatus(
+        u"已恢復上次關閉時尚未儲存的修改。按「儲存」保存；不要的話，選別的特效時選「不儲存」。"_s);
 }
 
 void PersonalBoxForm::buildUi()
@@ -198,7 +202,7 @@ void PersonalBoxForm::buildUi()
     outer->addWidget(m_status);
 
     connect(m_list, &QListWidget::currentRowChanged, this,
-            [this](int row) { guarded([&] { rowChanged(row); }); });
+        [this](int row) { guarded([&] { rowChanged(row); }); });
     connect(m_name, &QLineEdit::textChanged, this, [this] { updateState(); });
     connect(m_code, &QPlainTextEdit::textChanged, this, [this] { updateState(); });
     connect(m_new, &QPushButton::clicked, this, [this] { guarded([&] { newClicked(); }); });
@@ -206,14 +210,12 @@ void PersonalBoxForm::buildUi()
     connect(m_up, &QPushButton::clicked, this, [this] { guarded([&] { moveClicked(-1); }); });
     connect(m_down, &QPushButton::clicked, this, [this] { guarded([&] { moveClicked(1); }); });
     connect(m_import, &QPushButton::clicked, this, [this] { guarded([&] { importClicked(); }); });
-    connect(m_preview, &QPushButton::clicked, this,
-            [this] { guarded([&] { previewClicked(); }); });
+    connect(m_preview, &QPushButton::clicked, this, [this] { guarded([&] { previewClicked(); }); });
     connect(m_save, &QPushButton::clicked, this, [this] { guarded([&] { saveEdits(); }); });
 }
 
 // Qt's event loop, which belongs to the host, must never see an exception of ours.
-template<typename Action>
-void PersonalBoxForm::guarded(Action &&action)
+template <typename Action> void PersonalBoxForm::guarded(Action &&action)
 {
     try {
         action();
@@ -290,9 +292,8 @@ void PersonalBoxForm::rowChanged(int row)
         return;
     const auto &effects = m_store.effects();
     const bool targetBlank = row >= 0 && effects[size_t(row)].isBlank();
-    const auto blanksAbove =
-        int(std::count_if(effects.begin(), effects.begin() + qMax(row, 0),
-                          [](const PersonalEffect &effect) { return effect.isBlank(); }));
+    const auto blanksAbove = int(std::count_if(effects.begin(), effects.begin() + qMax(row, 0),
+        [](const PersonalEffect &effect) { return effect.isBlank(); }));
     const int saves = m_saveCount;
     if (!settleEdits()) {
         selectRow(m_current);
@@ -344,8 +345,8 @@ bool PersonalBoxForm::saveEdits()
     const QString code = m_code->toPlainText();
     const StoreResult result = m_current < 0
         ? m_store.add(name, code)
-        : m_store.update(m_current, name,
-                         code != m_loadedCode ? std::optional<QString>(code) : std::nullopt);
+        : m_store.update(
+            m_current, name, code != m_loadedCode ? std::optional<QString>(code) : std::nullopt);
     if (!result.ok) {
         m_prompter->warn(this, result.message);
         return false;
@@ -399,19 +400,18 @@ void PersonalBoxForm::moveClicked(int offset)
 void PersonalBoxForm::importClicked()
 {
     const std::optional<QString> path = m_prompter->openFileName(
-        this, u"匯入特效的程式碼"_s,
-        u"網頁與程式碼 (*.htm *.html *.txt *.js);;所有檔案 (*)"_s);
+        this, u"匯入特效的程式碼"_s, u"網頁與程式碼 (*.htm *.html *.txt *.js);;所有檔案 (*)"_s);
     if (!path)
         return;
     QFile file(*path);
     if (QFileInfo(*path).size() > MaxImportBytes) {
-        m_prompter->warn(this, u"「%1」太大，不像是一個特效的程式碼。"_s.arg(
-                                   QDir::toNativeSeparators(*path)));
+        m_prompter->warn(
+            this, u"「%1」太大，不像是一個特效的程式碼。"_s.arg(QDir::toNativeSeparators(*path)));
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        m_prompter->warn(this, u"無法讀取「%1」：%2"_s.arg(QDir::toNativeSeparators(*path),
-                                                          file.errorString()));
+        m_prompter->warn(
+            this, u"無法讀取「%1」：%2"_s.arg(QDir::toNativeSeparators(*path), file.errorString()));
         return;
     }
     m_code->setPlainText(withLfLineEnds(decodeImportedCode(file.readAll())));
@@ -458,6 +458,9 @@ void PersonalBoxForm::updateState()
     m_caption->setText(caption);
 }
 
-void PersonalBoxForm::setStatus(const QString &text) { m_status->setText(text); }
+void PersonalBoxForm::setStatus(const QString &text)
+{
+    m_status->setText(text);
+}
 
 } // namespace vantelle::personalbox

@@ -37,8 +37,7 @@ protected:
 
 private:
     void buildUi();
-    template<typename Action>
-    void guarded(Action &&action);
+    template <typename Action> void guarded(Action &&action);
     QString draftPath() const;
     void restoreDraft();
     void refillList(int current);

@@ -1,9 +1,9 @@
 #include "personalindex.h"
 
+#include <vector>
+
 #include "catalogue/category.h"
 #include "catalogue/profile.h"
-
-#include <vector>
 
 namespace vantelle::personalbox {
 
@@ -103,8 +103,9 @@ QByteArray rewritePersonalIndex(QByteArrayView original, const QList<QByteArray>
     auto appendRecords = [&] {
         appendLine(out, QByteArray("Number=" + QByteArray::number(records.size())));
         for (qsizetype i = 0; i < records.size(); ++i)
-            appendLine(out, QByteArray(CatalogueKey(Section, EffectNumber(i + 1)) + '='
-                                      + storedValue(records[i])));
+            appendLine(out,
+                QByteArray(
+                    CatalogueKey(Section, EffectNumber(i + 1)) + '=' + storedValue(records[i])));
     };
 
     enum { Before, Inside, After } where = Before;

@@ -21,7 +21,10 @@ namespace vantelle::personalbox {
 
 namespace {
 
-QByteArrayView section() { return categoryInfo(EffectCategory::Personal).section; }
+QByteArrayView section()
+{
+    return categoryInfo(EffectCategory::Personal).section;
+}
 
 // What the host makes of a stored value: it reads at most RecordBufferSize - 1 bytes.
 PersonalEffect effectFromRecord(const QByteArray &record)
@@ -29,8 +32,8 @@ PersonalEffect effectFromRecord(const QByteArray &record)
     PersonalEffect effect;
     if (record.isEmpty())
         return effect;
-    const QByteArrayView seen = QByteArrayView(record).first(
-        qMin(record.size(), qsizetype(RecordBufferSize - 1)));
+    const QByteArrayView seen
+        = QByteArrayView(record).first(qMin(record.size(), qsizetype(RecordBufferSize - 1)));
     effect.record = record;
     effect.name = big5::decode(RecordDisplayName(seen));
     effect.path = recordLastField(seen);
@@ -68,7 +71,10 @@ QString PersonalStore::indexPath() const
     return indexFilePath(m_exeDir, EffectCategory::Personal);
 }
 
-QString PersonalStore::folder() const { return m_exeDir.file(u"personal/"); }
+QString PersonalStore::folder() const
+{
+    return m_exeDir.file(u"personal/");
+}
 
 void PersonalStore::load()
 {
@@ -86,9 +92,10 @@ void PersonalStore::load()
     }
     m_effects.reserve(size_t(qMax(rows, 0)));
     for (int n = 1; n <= rows; ++n) {
-        const profile::ProfileFile::Entry *entry =
-            firstEntry.value(CatalogueKey(section(), n).toLower());
-        m_effects.push_back(effectFromRecord(entry && entry->hasValue ? entry->value : QByteArray()));
+        const profile::ProfileFile::Entry *entry
+            = firstEntry.value(CatalogueKey(section(), n).toLower());
+        m_effects.push_back(
+            effectFromRecord(entry && entry->hasValue ? entry->value : QByteArray()));
     }
 }
 
@@ -101,16 +108,17 @@ EffectCode PersonalStore::readCode(int index) const
 {
     const QString path = codePath(index);
     if (path.isEmpty())
-        return {{}, false, u"這個特效沒有程式碼檔案。"_s};
+        return { {}, false, u"這個特效沒有程式碼檔案。"_s };
     if (!QFileInfo(path).isFile())
-        return {{}, false, u"找不到這個特效的程式碼檔案「%1」。"_s.arg(QDir::toNativeSeparators(path))};
+        return { {}, false,
+            u"找不到這個特效的程式碼檔案「%1」。"_s.arg(QDir::toNativeSeparators(path)) };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return {{}, false,
-                u"無法讀取程式碼檔案「%1」：%2"_s.arg(QDir::toNativeSeparators(path),
-                                                   file.errorString())};
+        return { {}, false,
+            u"無法讀取程式碼檔案「%1」：%2"_s.arg(
+                QDir::toNativeSeparators(path), file.errorString()) };
     }
-    return {withLfLineEnds(big5::decode(file.readAll())), true, {}};
+    return { withLfLineEnds(big5::decode(file.readAll())), true, {} };
 }
 
 StoreResult PersonalStore::add(const QString &name, const QString &code)
@@ -137,8 +145,8 @@ StoreResult PersonalStore::add(const QString &name, const QString &code)
     return commit(std::move(next), focus, file->path, {});
 }
 
-StoreResult PersonalStore::update(int index, const QString &name,
-                                  const std::optional<QString> &code)
+StoreResult PersonalStore::update(
+    int index, const QString &name, const std::optional<QString> &code)
 {
     if (index < 0 || index >= count())
         return StoreResult::failed(u"沒有這個特效。"_s);
@@ -193,14 +201,14 @@ StoreResult PersonalStore::move(int index, int offset)
     while (other >= 0 && other < count() && m_effects[size_t(other)].isBlank())
         other += offset;
     if (other < 0 || other >= count())
-        return {true, {}, index}; // already first or last: nothing to write
+        return { true, {}, index }; // already first or last: nothing to write
     std::vector<PersonalEffect> next = m_effects;
     std::swap(next[size_t(index)], next[size_t(other)]);
     return commit(std::move(next), other, {}, {});
 }
 
-std::optional<PersonalStore::CodeFile> PersonalStore::writeCodeFile(const QString &code,
-                                                                    QString *error) const
+std::optional<PersonalStore::CodeFile> PersonalStore::writeCodeFile(
+    const QString &code, QString *error) const
 {
     const QString path = reserveCodeFile(error);
     if (path.isEmpty())
@@ -210,7 +218,7 @@ std::optional<PersonalStore::CodeFile> PersonalStore::writeCodeFile(const QStrin
         *error = failure;
         return std::nullopt;
     }
-    return CodeFile{path, QFile::encodeName(path)};
+    return CodeFile { path, QFile::encodeName(path) };
 }
 
 // The lowest free number: no file of that name, and no record naming it (a file that
@@ -233,8 +241,8 @@ QString PersonalStore::reserveCodeFile(QString *error) const
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return path;
         if (!QFileInfo::exists(path)) {
-            *error = u"無法建立程式碼檔案「%1」：%2"_s.arg(QDir::toNativeSeparators(path),
-                                                         file.errorString());
+            *error = u"無法建立程式碼檔案「%1」：%2"_s.arg(
+                QDir::toNativeSeparators(path), file.errorString());
             return {};
         }
     }
@@ -243,7 +251,7 @@ QString PersonalStore::reserveCodeFile(QString *error) const
 }
 
 StoreResult PersonalStore::commit(std::vector<PersonalEffect> next, int focus,
-                                  const QString &createdFile, const QByteArray &releasedPath)
+    const QString &createdFile, const QByteArray &releasedPath)
 {
     auto fail = [&](const QString &message) {
         if (!createdFile.isEmpty())
@@ -271,8 +279,8 @@ StoreResult PersonalStore::commit(std::vector<PersonalEffect> next, int focus,
     QFile file(path);
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly)) {
-            return fail(u"無法讀取「%1」：%2"_s.arg(QDir::toNativeSeparators(path),
-                                                   file.errorString()));
+            return fail(
+                u"無法讀取「%1」：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
         }
         original = file.readAll();
         file.close();
@@ -288,7 +296,7 @@ StoreResult PersonalStore::commit(std::vector<PersonalEffect> next, int focus,
     const QString released = QFile::decodeName(releasedPath);
     if (isOwnFile(released) && !isReferenced(m_effects, released))
         QFile::remove(released);
-    return {true, {}, focusAfter};
+    return { true, {}, focusAfter };
 }
 
 // Only files directly inside the box's own folder are ever removed.
@@ -303,8 +311,8 @@ bool PersonalStore::isOwnFile(const QString &path) const
     return !dir.isEmpty() && dir == QFileInfo(folder()).canonicalFilePath();
 }
 
-bool PersonalStore::isReferenced(const std::vector<PersonalEffect> &effects,
-                                 const QString &path) const
+bool PersonalStore::isReferenced(
+    const std::vector<PersonalEffect> &effects, const QString &path) const
 {
     const QString wanted = comparablePath(path);
     const QString canonical = QFileInfo(path).canonicalFilePath();

@@ -14,8 +14,8 @@ namespace vantelle::personalbox {
 struct PersonalEffect
 {
     QByteArray record; // the value as stored; empty for a row without a record
-    QString name;      // the display name the host shows, decoded
-    QByteArray path;   // the record's last field: the code file path, file system bytes
+    QString name; // the display name the host shows, decoded
+    QByteArray path; // the record's last field: the code file path, file system bytes
 
     bool isBlank() const { return record.isEmpty(); }
 };
@@ -31,9 +31,9 @@ struct StoreResult
 {
     bool ok = false;
     QString message; // why it failed, for the user
-    int index = -1;  // where the effect stands after the change
+    int index = -1; // where the effect stands after the change
 
-    static StoreResult failed(const QString &message) { return {false, message, -1}; }
+    static StoreResult failed(const QString &message) { return { false, message, -1 }; }
 };
 
 // The user's own effects: the [Personal] section of system/personal.vrn and one code file
@@ -73,7 +73,7 @@ private:
     std::optional<CodeFile> writeCodeFile(const QString &code, QString *error) const;
     QString reserveCodeFile(QString *error) const;
     StoreResult commit(std::vector<PersonalEffect> next, int focus, const QString &createdFile,
-                       const QByteArray &releasedPath);
+        const QByteArray &releasedPath);
     bool isOwnFile(const QString &path) const;
     bool isReferenced(const std::vector<PersonalEffect> &effects, const QString &path) const;
 

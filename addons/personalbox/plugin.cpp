@@ -22,7 +22,7 @@ const char libraryAnchor = 0;
 // The library lives in <exe dir>/system/, whoever loaded it: find it by its own address.
 QString exeDirOfLibrary()
 {
-    Dl_info info{};
+    Dl_info info {};
     if (dladdr(&libraryAnchor, &info) != 0 && info.dli_fname && info.dli_fname[0] != '\0') {
         QDir systemFolder = QFileInfo(QFile::decodeName(info.dli_fname)).absoluteDir();
         if (systemFolder.cdUp())
@@ -39,8 +39,8 @@ void ShowForm(QWidget *panel)
         if (!panel)
             return;
         delete form;
-        form = new PersonalBoxForm(panel, ExeDir(exeDirOfLibrary()),
-                                   vantelle::personalbox::makeWidgetPrompter());
+        form = new PersonalBoxForm(
+            panel, ExeDir(exeDirOfLibrary()), vantelle::personalbox::makeWidgetPrompter());
     } catch (...) {
         // Nothing may unwind into the host; the panel keeps the code box.
     }

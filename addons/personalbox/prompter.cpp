@@ -12,7 +12,10 @@ namespace vantelle::personalbox {
 
 namespace {
 
-QString caption() { return u"個人特效箱"_s; }
+QString caption()
+{
+    return u"個人特效箱"_s;
+}
 
 // The host loads no Qt translations, so the buttons get their words here.
 class WidgetPrompter final : public Prompter
@@ -27,8 +30,8 @@ public:
 
     bool confirm(QWidget *owner, const QString &question) override
     {
-        QMessageBox box(QMessageBox::Question, caption(), question,
-                        QMessageBox::Yes | QMessageBox::No, owner);
+        QMessageBox box(
+            QMessageBox::Question, caption(), question, QMessageBox::Yes | QMessageBox::No, owner);
         box.button(QMessageBox::Yes)->setText(u"是"_s);
         box.button(QMessageBox::No)->setText(u"否"_s);
         box.setDefaultButton(QMessageBox::No);
@@ -38,7 +41,7 @@ public:
     SaveChoice askToSave(QWidget *owner, const QString &question) override
     {
         QMessageBox box(QMessageBox::Question, caption(), question,
-                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
         box.button(QMessageBox::Save)->setText(u"儲存"_s);
         box.button(QMessageBox::Discard)->setText(u"不儲存"_s);
         box.button(QMessageBox::Cancel)->setText(u"取消"_s);
@@ -53,8 +56,8 @@ public:
         }
     }
 
-    std::optional<QString> openFileName(QWidget *owner, const QString &caption,
-                                        const QString &filter) override
+    std::optional<QString> openFileName(
+        QWidget *owner, const QString &caption, const QString &filter) override
     {
         const QString path = QFileDialog::getOpenFileName(owner, caption, QString(), filter);
         if (path.isEmpty())
@@ -67,6 +70,9 @@ public:
 
 } // namespace
 
-std::unique_ptr<Prompter> makeWidgetPrompter() { return std::make_unique<WidgetPrompter>(); }
+std::unique_ptr<Prompter> makeWidgetPrompter()
+{
+    return std::make_unique<WidgetPrompter>();
+}
 
 } // namespace vantelle::personalbox

@@ -22,8 +22,9 @@ public:
     virtual void warn(QWidget *owner, const QString &text) = 0;
     virtual bool confirm(QWidget *owner, const QString &question) = 0; // yes / no
     virtual SaveChoice askToSave(QWidget *owner, const QString &question) = 0;
-    virtual std::optional<QString> openFileName(QWidget *owner, const QString &caption,
-                                                const QString &filter) = 0;
+    virtual std::optional<QString> openFileName(
+        QWidget *owner, const QString &caption, const QString &filter)
+        = 0;
     virtual void openUrl(const QUrl &url) = 0;
 };
 

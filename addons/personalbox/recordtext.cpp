@@ -12,7 +12,10 @@ namespace vantelle::personalbox {
 
 namespace {
 
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+bool isControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
 
 // One character: a BMP unit or a surrogate pair (a lone surrogate stays alone).
 qsizetype characterLength(QStringView text, qsizetype i)
@@ -57,17 +60,17 @@ UnstorableText findUnstorable(QStringView text)
         if (length == 1 && big5::isByteEscape(ch[0].unicode()))
             continue;
         if (isControl(code))
-            return {Unstorable::Control, ch.toString()};
+            return { Unstorable::Control, ch.toString() };
         if (code == u'|')
-            return {Unstorable::Bar, ch.toString()};
+            return { Unstorable::Bar, ch.toString() };
         if (!big5::canEncode(ch))
-            return {Unstorable::NotBig5, ch.toString()};
+            return { Unstorable::NotBig5, ch.toString() };
         if (big5::encodeLine(ch).contains('|'))
-            return {Unstorable::BarInBig5, ch.toString()};
+            return { Unstorable::BarInBig5, ch.toString() };
     }
     // Escaped bytes next to other characters could pair up into a different character.
     if (big5::decode(big5::encodeLine(text)) != text)
-        return {Unstorable::NoRoundTrip, {}};
+        return { Unstorable::NoRoundTrip, {} };
     return {};
 }
 
@@ -84,7 +87,8 @@ QString folderProblem(const QString &folder)
     UnstorableText problem;
     if (bytes.contains('|'))
         problem.kind = Unstorable::Bar;
-    else if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x20 || c == 0x7F; }))
+    else if (std::any_of(
+                 bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x20 || c == 0x7F; }))
         problem.kind = Unstorable::Control;
     else if (QFile::decodeName(bytes) != folder)
         problem.kind = Unstorable::NoRoundTrip;
@@ -106,8 +110,8 @@ QByteArray buildRecord(QByteArrayView previous, QByteArrayView name, QByteArrayV
     record.reserve(name.size() + path.size() + 8);
     const qsizetype nameEnd = previous.size() > 2 ? previous.indexOf('|', 2) : -1;
     // The bar in front of the last field, found as the host finds it.
-    const qsizetype lastBar =
-        previous.size() >= 2 ? previous.first(previous.size() - 1).lastIndexOf('|') : -1;
+    const qsizetype lastBar
+        = previous.size() >= 2 ? previous.first(previous.size() - 1).lastIndexOf('|') : -1;
     const bool wellFormed = previous.size() >= 2 && previous[1] == '|' && nameEnd >= 2
         && previous.back() == '|' && lastBar > nameEnd;
     if (wellFormed) {

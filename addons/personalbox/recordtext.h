@@ -11,10 +11,10 @@ namespace vantelle::personalbox {
 // path may contain no byte 0x7C, not even as the second byte of a Big5 character.
 enum class Unstorable {
     None,
-    Control,    // a control character would break the index file's line
-    Bar,        // '|' itself
-    NotBig5,    // Big5 cannot hold it
-    BarInBig5,  // its Big5 code ends in 0x7C (四, 育 ...)
+    Control, // a control character would break the index file's line
+    Bar, // '|' itself
+    NotBig5, // Big5 cannot hold it
+    BarInBig5, // its Big5 code ends in 0x7C (四, 育 ...)
     NoRoundTrip // the bytes would read back as other text
 };
 

@@ -31,7 +31,10 @@ public:
         QVERIFY2(out.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file));
         QCOMPARE(out.write(bytes), bytes.size());
     }
-    void writeIndex(const QByteArray &bytes) const { write(QStringLiteral("system/personal.vrn"), bytes); }
+    void writeIndex(const QByteArray &bytes) const
+    {
+        write(QStringLiteral("system/personal.vrn"), bytes);
+    }
     static QByteArray read(const QString &file)
     {
         QFile in(file);
@@ -46,8 +49,8 @@ public:
     // The list as the host shows it after a click on the Personal category.
     QStringList hostNames() const
     {
-        const auto listing =
-            vantelle::CategoryListing::read(exeDir(), vantelle::EffectCategory::Personal);
+        const auto listing
+            = vantelle::CategoryListing::read(exeDir(), vantelle::EffectCategory::Personal);
         QStringList names;
         for (int i = 0; i < listing.rowCount(); ++i)
             names.append(listing.row(i).caption);

@@ -46,8 +46,7 @@ public:
     void openUrl(const QUrl &url) override { m_log->opened.append(url); }
 
 private:
-    template<typename T>
-    static T take(std::deque<T> &answers, T fallback)
+    template <typename T> static T take(std::deque<T> &answers, T fallback)
     {
         if (answers.empty())
             return fallback;

@@ -37,15 +37,18 @@ public:
         panel.show();
     }
     // As the host does it: CloseForm deletes the form, a later ShowForm makes a new one.
-    void open() { form = new PersonalBoxForm(&panel, catalogue.exeDir(), std::make_unique<FakePrompter>(&log)); }
+    void open()
+    {
+        form
+            = new PersonalBoxForm(&panel, catalogue.exeDir(), std::make_unique<FakePrompter>(&log));
+    }
     void reopen()
     {
         delete form;
         open();
     }
 
-    template<typename T>
-    T *find(const char *name) const
+    template <typename T> T *find(const char *name) const
     {
         T *widget = panel.findChild<T *>(QLatin1StringView(name));
         if (!widget)
@@ -107,10 +110,11 @@ private Q_SLOTS:
 
 void TestPersonalForm::fillsThePanelAndFollowsIt()
 {
-    Box box({u"跑馬燈"_s, u"滑鼠跟隨的星星"_s, u"Clock"_s, u"彈出視窗"_s});
+    Box box({ u"跑馬燈"_s, u"滑鼠跟隨的星星"_s, u"Clock"_s, u"彈出視窗"_s });
     QCOMPARE(box.form->geometry(), QRect(0, 0, 486, 367));
     QCOMPARE(box.find<QLabel>("Label_Heading")->text(), u"個人特效箱"_s);
-    QCOMPARE(box.rows(), (QStringList{u"跑馬燈"_s, u"滑鼠跟隨的星星"_s, u"Clock"_s, u"彈出視窗"_s}));
+    QCOMPARE(
+        box.rows(), (QStringList { u"跑馬燈"_s, u"滑鼠跟隨的星星"_s, u"Clock"_s, u"彈出視窗"_s }));
     QCOMPARE(box.list()->currentRow(), 0);
     QCOMPARE(box.code()->toPlainText(), u"code of 跑馬燈"_s);
     // Every control lies inside the panel at its starting size.
@@ -136,9 +140,9 @@ void TestPersonalForm::addsAnEffect()
     box.click("PushButton_Save");
 
     QCOMPARE(box.log.warnings, QStringList());
-    QCOMPARE(box.catalogue.hostNames(), QStringList{u"時鐘"_s});
+    QCOMPARE(box.catalogue.hostNames(), QStringList { u"時鐘"_s });
     QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), QByteArray("<b>now</b>"));
-    QCOMPARE(box.rows(), QStringList{u"時鐘"_s});
+    QCOMPARE(box.rows(), QStringList { u"時鐘"_s });
     QCOMPARE(box.list()->currentRow(), 0);
     QVERIFY(!box.form->hasUnsavedEdits());
     QVERIFY(box.find<QLabel>("Label_Status")->text().contains(u"個人特效"_s));
@@ -158,7 +162,7 @@ void TestPersonalForm::refusesABadName()
     box.click("PushButton_Save");
     QCOMPARE(box.log.warnings.size(), 1);
     QVERIFY2(box.log.warnings[0].contains(u"「四」的 Big5 編碼含有「|」"_s),
-             qPrintable(box.log.warnings[0]));
+        qPrintable(box.log.warnings[0]));
     QVERIFY(!QFile::exists(box.catalogue.indexPath()));
     QCOMPARE(box.name()->text(), u"四月"_s);
     QVERIFY(box.form->hasUnsavedEdits());
@@ -181,7 +185,7 @@ void TestPersonalForm::asksAboutUnsavedEdits()
     QFETCH(QByteArray, storedCode);
     QFETCH(int, rowAfter);
 
-    Box box({u"A"_s, u"B"_s});
+    Box box({ u"A"_s, u"B"_s });
     box.code()->selectAll();
     QTest::keyClicks(box.code(), u"changed"_s);
     box.log.saveAnswers.push_back(SaveChoice(answer));
@@ -196,7 +200,7 @@ void TestPersonalForm::asksAboutUnsavedEdits()
 
 void TestPersonalForm::deleteAsksFirst()
 {
-    Box box({u"A"_s, u"B"_s});
+    Box box({ u"A"_s, u"B"_s });
     box.list()->setCurrentRow(1);
     const QString path = box.catalogue.hostPath(2);
 
@@ -204,26 +208,26 @@ void TestPersonalForm::deleteAsksFirst()
     box.click("PushButton_Delete");
     QCOMPARE(box.log.questions.size(), 1);
     QVERIFY(box.log.questions[0].contains(u"「B」"_s));
-    QCOMPARE(box.catalogue.hostNames(), (QStringList{u"A"_s, u"B"_s}));
+    QCOMPARE(box.catalogue.hostNames(), (QStringList { u"A"_s, u"B"_s }));
 
     box.log.confirmAnswers.push_back(true);
     box.click("PushButton_Delete");
-    QCOMPARE(box.catalogue.hostNames(), QStringList{u"A"_s});
+    QCOMPARE(box.catalogue.hostNames(), QStringList { u"A"_s });
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(box.rows(), QStringList{u"A"_s});
+    QCOMPARE(box.rows(), QStringList { u"A"_s });
     QCOMPARE(box.list()->currentRow(), 0);
     QCOMPARE(box.name()->text(), u"A"_s);
 }
 
 void TestPersonalForm::moveFollowsTheEndsAndKeepsEdits()
 {
-    Box box({u"A"_s, u"B"_s, u"C"_s});
+    Box box({ u"A"_s, u"B"_s, u"C"_s });
     QVERIFY(!box.button("PushButton_Up")->isEnabled());
     QVERIFY(box.button("PushButton_Down")->isEnabled());
     type(box.name(), u"!"_s);
 
     box.click("PushButton_Down");
-    QCOMPARE(box.catalogue.hostNames(), (QStringList{u"B"_s, u"A"_s, u"C"_s}));
+    QCOMPARE(box.catalogue.hostNames(), (QStringList { u"B"_s, u"A"_s, u"C"_s }));
     QCOMPARE(box.list()->currentRow(), 1);
     QCOMPARE(box.name()->text(), u"A!"_s);
     QVERIFY(box.form->hasUnsavedEdits());
@@ -232,7 +236,7 @@ void TestPersonalForm::moveFollowsTheEndsAndKeepsEdits()
     box.click("PushButton_Down");
     QVERIFY(!box.button("PushButton_Down")->isEnabled());
     box.click("PushButton_Save");
-    QCOMPARE(box.catalogue.hostNames(), (QStringList{u"B"_s, u"C"_s, u"A!"_s}));
+    QCOMPARE(box.catalogue.hostNames(), (QStringList { u"B"_s, u"C"_s, u"A!"_s }));
 }
 
 void TestPersonalForm::importFillsTheEditor_data()
@@ -246,8 +250,7 @@ void TestPersonalForm::importFillsTheEditor_data()
     QTest::newRow("Big5 page") << u"clock.htm"_s << big5::encode(u"<p>時鐘</p>\n"_s)
                                << u"<p>時鐘</p>\n"_s;
     QTest::newRow("UTF-8 with its mark")
-        << u"note.txt"_s << QByteArray("\xEF\xBB\xBF" + QString(u"文字"_s).toUtf8())
-        << u"文字"_s;
+        << u"note.txt"_s << QByteArray("\xEF\xBB\xBF" + QString(u"文字"_s).toUtf8()) << u"文字"_s;
 }
 
 void TestPersonalForm::importFillsTheEditor()
@@ -269,30 +272,31 @@ void TestPersonalForm::importFillsTheEditor()
 
 void TestPersonalForm::previewOpensTheWrittenPage()
 {
-    Box box({u"A"_s});
+    Box box({ u"A"_s });
     box.code()->selectAll();
     QTest::keyClicks(box.code(), u"<i>draft</i>"_s);
     box.click("PushButton_Preview");
     const QString page = box.catalogue.path(u"images/personalbox-preview.htm"_s);
-    QCOMPARE(box.log.opened, QList<QUrl>{QUrl::fromLocalFile(page)});
+    QCOMPARE(box.log.opened, QList<QUrl> { QUrl::fromLocalFile(page) });
     QCOMPARE(Catalogue::read(page), QByteArray("<i>draft</i>"));
     QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), QByteArray("code of A"));
 }
 
 void TestPersonalForm::blankRowsAreShownAndDroppedOnSave()
 {
-    Box box({}, "[Personal]\r\nNumber=4\r\nPersonal001=0|A|0|/a.htm|\r\nPersonal003=0|C|0|/c.htm|\r\n");
-    QCOMPARE(box.rows(), (QStringList{u"A"_s, u"(空白)"_s, u"C"_s, u"(空白)"_s}));
+    Box box(
+        {}, "[Personal]\r\nNumber=4\r\nPersonal001=0|A|0|/a.htm|\r\nPersonal003=0|C|0|/c.htm|\r\n");
+    QCOMPARE(box.rows(), (QStringList { u"A"_s, u"(空白)"_s, u"C"_s, u"(空白)"_s }));
     QVERIFY(!box.catalogue.hostNames().isEmpty());
 
     // Saving A on the way to C drops the blank rows; C is still the one selected.
     type(box.name(), u"2"_s);
     box.log.saveAnswers.push_back(SaveChoice::Save);
     box.list()->setCurrentRow(2);
-    QCOMPARE(box.rows(), (QStringList{u"A2"_s, u"C"_s}));
+    QCOMPARE(box.rows(), (QStringList { u"A2"_s, u"C"_s }));
     QCOMPARE(box.list()->currentRow(), 1);
     QCOMPARE(box.name()->text(), u"C"_s);
-    QCOMPARE(box.catalogue.hostNames(), (QStringList{u"A2"_s, u"C"_s}));
+    QCOMPARE(box.catalogue.hostNames(), (QStringList { u"A2"_s, u"C"_s }));
 }
 
 void TestPersonalForm::keepsUnsavedEditsForNextTime_data()
@@ -306,7 +310,7 @@ void TestPersonalForm::keepsUnsavedEditsForNextTime()
 {
     QFETCH(bool, changedMeanwhile);
 
-    Box box({u"A"_s, u"B"_s});
+    Box box({ u"A"_s, u"B"_s });
     box.list()->setCurrentRow(1);
     type(box.name(), u"!"_s);
     box.code()->selectAll();

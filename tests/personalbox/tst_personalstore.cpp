@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include <csignal>
+
 #include <sys/resource.h>
 
 #include "catalogue.h"
@@ -14,7 +15,10 @@ using vantelle::personalbox::PersonalStore;
 
 namespace {
 
-QByteArray bytes(const QString &text) { return big5::encodeLine(text); }
+QByteArray bytes(const QString &text)
+{
+    return big5::encodeLine(text);
+}
 
 // Files bigger than `limit` bytes cannot be written while it lives, like a full disk.
 class FileSizeLimit
@@ -35,7 +39,7 @@ public:
     }
 
 private:
-    rlimit m_old{};
+    rlimit m_old {};
     void (*m_oldHandler)(int) = nullptr;
 };
 
@@ -100,12 +104,12 @@ void TestPersonalStore::addWritesWhatTheHostReads()
     QVERIFY2(result.ok, qPrintable(result.message));
     QCOMPARE(result.index, 0);
 
-    QCOMPARE(catalogue.hostNames(), QStringList{u"時鐘"_s});
+    QCOMPARE(catalogue.hostNames(), QStringList { u"時鐘"_s });
     const QString path = catalogue.hostPath(1);
     QVERIFY(QFileInfo(path).isAbsolute());
     QCOMPARE(QFileInfo(path).absolutePath(), catalogue.path(u"personal"_s));
-    QCOMPARE(catalogue.hostRecord(1),
-             "0|" + bytes(u"時鐘"_s) + "|0|" + QFile::encodeName(path) + "|");
+    QCOMPARE(
+        catalogue.hostRecord(1), "0|" + bytes(u"時鐘"_s) + "|0|" + QFile::encodeName(path) + "|");
     // The code is Big5 with CR LF, as the host's code box expects it.
     QCOMPARE(Catalogue::read(path), big5::encode(code));
     QVERIFY(Catalogue::read(path).contains("\r\n"));
@@ -125,13 +129,13 @@ void TestPersonalStore::addsGetFilesOfTheirOwn()
     Catalogue catalogue;
     // A file already lying in the folder and a record naming a missing one are never reused.
     catalogue.write(u"personal/001.htm"_s, "not ours");
-    catalogue.writeIndex("[Personal]\r\nNumber=1\r\nPersonal001=0|Old|0|" + catalogue.path(u"personal/002.htm"_s).toUtf8()
-                         + "|\r\n");
+    catalogue.writeIndex("[Personal]\r\nNumber=1\r\nPersonal001=0|Old|0|"
+        + catalogue.path(u"personal/002.htm"_s).toUtf8() + "|\r\n");
     PersonalStore store(catalogue.exeDir());
     store.load();
     QVERIFY(store.add(u"A"_s, u"a"_s).ok);
     QVERIFY(store.add(u"B"_s, u"b"_s).ok);
-    QCOMPARE(catalogue.hostNames(), (QStringList{u"Old"_s, u"A"_s, u"B"_s}));
+    QCOMPARE(catalogue.hostNames(), (QStringList { u"Old"_s, u"A"_s, u"B"_s }));
     QCOMPARE(catalogue.hostPath(2), catalogue.path(u"personal/003.htm"_s));
     QCOMPARE(catalogue.hostPath(3), catalogue.path(u"personal/004.htm"_s));
     QCOMPARE(Catalogue::read(catalogue.path(u"personal/001.htm"_s)), QByteArray("not ours"));
@@ -150,7 +154,7 @@ void TestPersonalStore::renameKeepsTheCodeFile()
     const auto result = store.update(1, u"新名字"_s, std::nullopt);
     QVERIFY2(result.ok, qPrintable(result.message));
     QCOMPARE(result.index, 1);
-    QCOMPARE(catalogue.hostNames(), (QStringList{u"A"_s, u"新名字"_s}));
+    QCOMPARE(catalogue.hostNames(), (QStringList { u"A"_s, u"新名字"_s }));
     QCOMPARE(catalogue.hostPath(2), path);
     QCOMPARE(Catalogue::read(path), QByteArray("code b"));
     QCOMPARE(catalogue.codeFiles().size(), 2);
@@ -166,7 +170,7 @@ void TestPersonalStore::editWritesNewCodeAndDropsTheOldFile()
 
     const auto result = store.update(0, u"A2"_s, u"new\ncode"_s);
     QVERIFY2(result.ok, qPrintable(result.message));
-    QCOMPARE(catalogue.hostNames(), QStringList{u"A2"_s});
+    QCOMPARE(catalogue.hostNames(), QStringList { u"A2"_s });
     const QString newPath = catalogue.hostPath(1);
     QVERIFY(newPath != oldPath);
     QCOMPARE(Catalogue::read(newPath), QByteArray("new\r\ncode"));
@@ -179,8 +183,8 @@ void TestPersonalStore::editKeepsFlagImagesAndForeignFiles()
     Catalogue catalogue;
     catalogue.write(u"elsewhere/clock.txt"_s, "outside");
     const QByteArray foreign = catalogue.path(u"elsewhere/clock.txt"_s).toUtf8();
-    catalogue.writeIndex("[Personal]\r\nNumber=1\r\nPersonal001=1|Clock|2|a.gif|b.gif|" + foreign
-                         + "|\r\n");
+    catalogue.writeIndex(
+        "[Personal]\r\nNumber=1\r\nPersonal001=1|Clock|2|a.gif|b.gif|" + foreign + "|\r\n");
     PersonalStore store(catalogue.exeDir());
     store.load();
     QCOMPARE(store.readCode(0).text, u"outside"_s);
@@ -193,24 +197,24 @@ void TestPersonalStore::editKeepsFlagImagesAndForeignFiles()
     const QString path = catalogue.hostPath(1);
     QCOMPARE(QFileInfo(path).absolutePath(), catalogue.path(u"personal"_s));
     QCOMPARE(RecordImageList(catalogue.exeDir(), EffectCategory::Personal, 1),
-             (QList<QByteArray>{"2", "a.gif", "b.gif"}));
+        (QList<QByteArray> { "2", "a.gif", "b.gif" }));
     QCOMPARE(Catalogue::read(catalogue.path(u"elsewhere/clock.txt"_s)), QByteArray("outside"));
 }
 
 void TestPersonalStore::removeDeletesOnlyItsOwnFile_data()
 {
-    QTest::addColumn<QString>("file");    // the removed effect's code file, under the root
+    QTest::addColumn<QString>("file"); // the removed effect's code file, under the root
     QTest::addColumn<QString>("recorded"); // how its record names it, under the root
-    QTest::addColumn<bool>("shared");      // a second effect names the same file
+    QTest::addColumn<bool>("shared"); // a second effect names the same file
     QTest::addColumn<bool>("removed");
 
     QTest::newRow("own file") << u"personal/007.htm"_s << u"personal/007.htm"_s << false << true;
-    QTest::newRow("outside the folder") << u"mine/clock.txt"_s << u"mine/clock.txt"_s << false
-                                        << false;
+    QTest::newRow("outside the folder")
+        << u"mine/clock.txt"_s << u"mine/clock.txt"_s << false << false;
     QTest::newRow("climbs out of the folder")
         << u"system/keep.htm"_s << u"personal/../system/keep.htm"_s << false << false;
-    QTest::newRow("in a folder below") << u"personal/sub/x.htm"_s << u"personal/sub/x.htm"_s
-                                       << false << false;
+    QTest::newRow("in a folder below")
+        << u"personal/sub/x.htm"_s << u"personal/sub/x.htm"_s << false << false;
     QTest::newRow("still used by another effect")
         << u"personal/007.htm"_s << u"personal/007.htm"_s << true << false;
 }
@@ -228,12 +232,12 @@ void TestPersonalStore::removeDeletesOnlyItsOwnFile()
     const QByteArray path = catalogue.path(recorded).toUtf8();
     const QByteArray other = shared ? path : catalogue.path(u"personal/other.htm"_s).toUtf8();
     catalogue.writeIndex("[Personal]\r\nNumber=2\r\nPersonal001=0|Gone|0|" + path
-                         + "|\r\nPersonal002=0|Stays|0|" + other + "|\r\n");
+        + "|\r\nPersonal002=0|Stays|0|" + other + "|\r\n");
     PersonalStore store(catalogue.exeDir());
     store.load();
     const auto result = store.remove(0);
     QVERIFY2(result.ok, qPrintable(result.message));
-    QCOMPARE(catalogue.hostNames(), QStringList{u"Stays"_s});
+    QCOMPARE(catalogue.hostNames(), QStringList { u"Stays"_s });
     QCOMPARE(QFile::exists(catalogue.path(file)), !removed);
     QVERIFY(QFile::exists(catalogue.path(u"personal/other.htm"_s)));
     verifyConsistent(catalogue);
@@ -244,18 +248,18 @@ void TestPersonalStore::moveSwapsNeighbours()
     Catalogue catalogue;
     PersonalStore store(catalogue.exeDir());
     store.load();
-    for (const QString &name : {u"A"_s, u"B"_s, u"C"_s})
+    for (const QString &name : { u"A"_s, u"B"_s, u"C"_s })
         QVERIFY(store.add(name, name).ok);
 
     auto result = store.move(2, -1);
     QVERIFY(result.ok);
     QCOMPARE(result.index, 1);
-    QCOMPARE(catalogue.hostNames(), (QStringList{u"A"_s, u"C"_s, u"B"_s}));
+    QCOMPARE(catalogue.hostNames(), (QStringList { u"A"_s, u"C"_s, u"B"_s }));
     QCOMPARE(Catalogue::read(catalogue.hostPath(2)), QByteArray("C"));
 
     result = store.move(0, 1);
     QCOMPARE(result.index, 1);
-    QCOMPARE(catalogue.hostNames(), (QStringList{u"C"_s, u"A"_s, u"B"_s}));
+    QCOMPARE(catalogue.hostNames(), (QStringList { u"C"_s, u"A"_s, u"B"_s }));
 
     // At either end nothing moves and nothing is written.
     const QByteArray before = catalogue.index();
@@ -272,7 +276,8 @@ void TestPersonalStore::refusesNames_data()
     QTest::newRow("empty") << QString() << u"請輸入特效的名稱"_s;
     QTest::newRow("spaces only") << u"   "_s << u"請輸入特效的名稱"_s;
     QTest::newRow("bar") << u"a|b"_s << u"名稱不能含有「|」"_s;
-    QTest::newRow("四 ends in 0x7C") << u"四季"_s << u"「四」的 Big5 編碼含有「|」，名稱不能使用這個字"_s;
+    QTest::newRow("四 ends in 0x7C")
+        << u"四季"_s << u"「四」的 Big5 編碼含有「|」，名稱不能使用這個字"_s;
     QTest::newRow("育 ends in 0x7C") << u"教育"_s << u"「育」的 Big5 編碼含有「|」"_s;
     QTest::newRow("simplified character") << u"我们"_s << u"「们」無法以 Big5 編碼儲存"_s;
     QTest::newRow("outside the BMP") << u"笑😀"_s << u"「😀」無法以 Big5 編碼儲存"_s;
@@ -311,7 +316,7 @@ void TestPersonalStore::acceptsNamesWithOtherSecondBytes()
     store.load();
     const QString name = u"許功蓋 Aa 1"_s;
     QVERIFY(store.add(name, u"x"_s).ok);
-    QCOMPARE(catalogue.hostNames(), QStringList{name});
+    QCOMPARE(catalogue.hostNames(), QStringList { name });
 }
 
 void TestPersonalStore::storesUnderFolders_data()
@@ -334,13 +339,12 @@ void TestPersonalStore::storesUnderFolders()
     Catalogue catalogue;
     const QString root = catalogue.path(folder) + u'/';
     QVERIFY(QDir().mkpath(root + u"system"_s));
-    PersonalStore store{ExeDir(root)};
+    PersonalStore store { ExeDir(root) };
     store.load();
     const auto result = store.add(u"A"_s, u"code"_s);
     if (message.isEmpty()) {
         QVERIFY2(result.ok, qPrintable(result.message));
-        const QString path =
-            QFile::decodeName(PersonalRecordPath(ExeDir(root), 1));
+        const QString path = QFile::decodeName(PersonalRecordPath(ExeDir(root), 1));
         QCOMPARE(path, root + u"personal/001.htm"_s);
         QCOMPARE(Catalogue::read(path), QByteArray("code"));
         return;
@@ -359,16 +363,20 @@ void TestPersonalStore::keepsTheRestOfTheFile()
     catalogue.writeIndex("; written by hand\n"
                          "[Other]\n"
                          "Number=7\n"
-                         "Name=" + other + "\n"
-                         "\n"
-                         "[ personal ]\n"
-                         "Comment = keep me\n"
-                         "number=1\n"
-                         "Personal001=" + longRecord + "\n"
-                         "Personal0002=not an effect key\n"
-                         "just a line\n"
-                         "[Tail]\r"
-                         "k=\"quoted\"");
+                         "Name="
+        + other
+        + "\n"
+          "\n"
+          "[ personal ]\n"
+          "Comment = keep me\n"
+          "number=1\n"
+          "Personal001="
+        + longRecord
+        + "\n"
+          "Personal0002=not an effect key\n"
+          "just a line\n"
+          "[Tail]\r"
+          "k=\"quoted\"");
     PersonalStore store(catalogue.exeDir());
     store.load();
     QCOMPARE(store.count(), 1);
@@ -377,17 +385,23 @@ void TestPersonalStore::keepsTheRestOfTheFile()
     const QByteArray expected = "; written by hand\r\n"
                                 "[Other]\r\n"
                                 "Number=7\r\n"
-                                "Name=" + other + "\r\n"
-                                "\r\n"
-                                "[ personal ]\r\n"
-                                "Number=2\r\n"
-                                "Personal001=" + longRecord + "\r\n"
-                                "Personal002=0|New|0|" + QFile::encodeName(catalogue.hostPath(2)) + "|\r\n"
-                                "Comment = keep me\r\n"
-                                "Personal0002=not an effect key\r\n"
-                                "just a line\r\n"
-                                "[Tail]\r\n"
-                                "k=\"quoted\"\r\n";
+                                "Name="
+        + other
+        + "\r\n"
+          "\r\n"
+          "[ personal ]\r\n"
+          "Number=2\r\n"
+          "Personal001="
+        + longRecord
+        + "\r\n"
+          "Personal002=0|New|0|"
+        + QFile::encodeName(catalogue.hostPath(2))
+        + "|\r\n"
+          "Comment = keep me\r\n"
+          "Personal0002=not an effect key\r\n"
+          "just a line\r\n"
+          "[Tail]\r\n"
+          "k=\"quoted\"\r\n";
     QCOMPARE(catalogue.index(), expected);
 }
 
@@ -395,33 +409,33 @@ void TestPersonalStore::damagedIndexListedAsTheHostListsIt_data()
 {
     QTest::addColumn<QByteArray>("section"); // the [Personal] section's lines, LF-separated
     QTest::addColumn<QStringList>("listed"); // what the box lists, "" for a blank row
-    QTest::addColumn<QStringList>("saved");  // the host's list after one effect is added
+    QTest::addColumn<QStringList>("saved"); // the host's list after one effect is added
 
     QTest::newRow("gap in the numbers")
         << QByteArray("Number=3\nPersonal001=0|A|0|/a|\nPersonal003=0|C|0|/c|")
-        << QStringList{u"A"_s, {}, u"C"_s} << QStringList{u"A"_s, u"C"_s, u"New"_s};
+        << QStringList { u"A"_s, {}, u"C"_s } << QStringList { u"A"_s, u"C"_s, u"New"_s };
     QTest::newRow("count larger than the keys")
         << QByteArray("Number=5\nPersonal001=0|A|0|/a|\nPersonal002=0|B|0|/b|")
-        << QStringList{u"A"_s, u"B"_s, {}, {}, {}} << QStringList{u"A"_s, u"B"_s, u"New"_s};
+        << QStringList { u"A"_s, u"B"_s, {}, {}, {} } << QStringList { u"A"_s, u"B"_s, u"New"_s };
     QTest::newRow("empty values and a key without =")
         << QByteArray("Number=3\nPersonal001=\nPersonal002\nPersonal003=0|C|0|/c|")
-        << QStringList{{}, {}, u"C"_s} << QStringList{u"C"_s, u"New"_s};
+        << QStringList { {}, {}, u"C"_s } << QStringList { u"C"_s, u"New"_s };
     QTest::newRow("duplicate key, the first wins")
         << QByteArray("Number=1\nPersonal001=0|First|0|/a|\nPERSONAL001=0|Second|0|/b|")
-        << QStringList{u"First"_s} << QStringList{u"First"_s, u"New"_s};
+        << QStringList { u"First"_s } << QStringList { u"First"_s, u"New"_s };
     QTest::newRow("stale key beyond the count")
         << QByteArray("Number=1\nPersonal001=0|A|0|/a|\nPersonal002=0|Hidden|0|/h|")
-        << QStringList{u"A"_s} << QStringList{u"A"_s, u"New"_s};
+        << QStringList { u"A"_s } << QStringList { u"A"_s, u"New"_s };
     QTest::newRow("count in hexadecimal")
         << QByteArray("Number=0x2\nPersonal001=0|A|0|/a|\nPersonal002=0|B|0|/b|")
-        << QStringList{u"A"_s, u"B"_s} << QStringList{u"A"_s, u"B"_s, u"New"_s};
+        << QStringList { u"A"_s, u"B"_s } << QStringList { u"A"_s, u"B"_s, u"New"_s };
     QTest::newRow("negative count") << QByteArray("Number=-1\nPersonal001=0|A|0|/a|")
-                                    << QStringList{} << QStringList{u"New"_s};
-    QTest::newRow("no count") << QByteArray("Personal001=0|A|0|/a|") << QStringList{}
-                              << QStringList{u"New"_s};
-    QTest::newRow("record without bars") << QByteArray("Number=1\nPersonal001=0|Clock")
-                                         << QStringList{u"0|Clock"_s}
-                                         << QStringList{u"0|Clock"_s, u"New"_s};
+                                    << QStringList {} << QStringList { u"New"_s };
+    QTest::newRow("no count") << QByteArray("Personal001=0|A|0|/a|") << QStringList {}
+                              << QStringList { u"New"_s };
+    QTest::newRow("record without bars")
+        << QByteArray("Number=1\nPersonal001=0|Clock") << QStringList { u"0|Clock"_s }
+        << QStringList { u"0|Clock"_s, u"New"_s };
 }
 
 void TestPersonalStore::damagedIndexListedAsTheHostListsIt()
@@ -470,8 +484,8 @@ void TestPersonalStore::failedWriteKeepsEverything()
     catalogue.write(u"personal/001.htm"_s, "old code");
     const QByteArray path = catalogue.path(u"personal/001.htm"_s).toUtf8();
     const QByteArray padding = "Note=" + QByteArray(200, 'n');
-    catalogue.writeIndex("[Personal]\r\nNumber=1\r\nPersonal001=0|Old|0|" + path + "|\r\n" + padding
-                         + "\r\n");
+    catalogue.writeIndex(
+        "[Personal]\r\nNumber=1\r\nPersonal001=0|Old|0|" + path + "|\r\n" + padding + "\r\n");
     const QByteArray before = catalogue.index();
     PersonalStore store(catalogue.exeDir());
     store.load();
@@ -491,8 +505,8 @@ void TestPersonalStore::failedWriteKeepsEverything()
     QVERIFY2(result.message.contains(u"無法寫入"_s), qPrintable(result.message));
     QCOMPARE(catalogue.index(), before);
     QCOMPARE(QDir(catalogue.path(u"system"_s)).entryList(QDir::Files | QDir::Hidden),
-             QStringList{u"personal.vrn"_s});
-    QCOMPARE(catalogue.codeFiles(), QStringList{u"001.htm"_s});
+        QStringList { u"personal.vrn"_s });
+    QCOMPARE(catalogue.codeFiles(), QStringList { u"001.htm"_s });
     QCOMPARE(Catalogue::read(QString::fromUtf8(path)), QByteArray("old code"));
     QCOMPARE(store.count(), 1);
     QCOMPARE(store.effects()[0].name, u"Old"_s);
@@ -515,8 +529,8 @@ void TestPersonalStore::readsCodeWithLineEndsAndMissingFiles()
     Catalogue catalogue;
     catalogue.write(u"personal/001.htm"_s, "a\r\nb\rc\n" + bytes(u"四"_s));
     catalogue.writeIndex("[Personal]\r\nNumber=3\r\nPersonal001=0|A|0|"
-                         + catalogue.path(u"personal/001.htm"_s).toUtf8()
-                         + "|\r\nPersonal002=0|B|0|/no/such/file.htm|\r\n");
+        + catalogue.path(u"personal/001.htm"_s).toUtf8()
+        + "|\r\nPersonal002=0|B|0|/no/such/file.htm|\r\n");
     PersonalStore store(catalogue.exeDir());
     store.load();
     QCOMPARE(store.readCode(0).text, u"a\nb\nc\n四"_s);
