@@ -6,6 +6,8 @@
 
 #include "catalogue/big5.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace vantelle::personalbox {
 
 namespace {
@@ -23,11 +25,9 @@ QString decodeStrictly(QStringConverter::Encoding encoding, QByteArrayView bytes
     return text;
 }
 
-} // namespace
-
-QString decodeImportedCode(QByteArrayView bytes)
+// Decoded as found; line ends are made LF once, below.
+QString decodeAsFound(QByteArrayView bytes)
 {
-    bool ok = false;
     if (startsWith(bytes, "\xEF\xBB\xBF"))
         return QStringDecoder(QStringConverter::Utf8).decode(bytes.sliced(3));
     if (startsWith(bytes, "\xFF\xFE"))
@@ -37,11 +37,26 @@ QString decodeImportedCode(QByteArrayView bytes)
     const bool ascii = std::all_of(
         bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii) {
+        bool ok = false;
         QString text = decodeStrictly(QStringConverter::Utf8, bytes, &ok);
         if (ok)
             return text;
     }
     return big5::decode(bytes);
+}
+
+} // namespace
+
+QString withLfLineEnds(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+QString decodeImportedCode(QByteArrayView bytes)
+{
+    return withLfLineEnds(decodeAsFound(bytes));
 }
 
 } // namespace vantelle::personalbox

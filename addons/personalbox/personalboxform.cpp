@@ -30,13 +30,6 @@ namespace {
 
 constexpr int ListWidth = 160;
 
-QString withLfLineEnds(QString text)
-{
-    text.replace(u"\r\n"_s, u"\n"_s);
-    text.replace(u'\r', u'\n');
-    return text;
-}
-
 QPushButton *makeButton(const QString &text, const char *name, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
@@ -414,7 +407,7 @@ void PersonalBoxForm::importClicked()
             this, u"無法讀取「%1」：%2"_s.arg(QDir::toNativeSeparators(*path), file.errorString()));
         return;
     }
-    m_code->setPlainText(withLfLineEnds(decodeImportedCode(file.readAll())));
+    m_code->setPlainText(decodeImportedCode(file.readAll()));
     if (m_name->text().trimmed().isEmpty())
         m_name->setText(QFileInfo(*path).completeBaseName());
     setStatus(u"已匯入「%1」。按「儲存」才會存入個人特效。"_s.arg(QFileInfo(*path).fileName()));

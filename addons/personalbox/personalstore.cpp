@@ -12,6 +12,7 @@
 #include "catalogue/listing.h"
 #include "catalogue/profile.h"
 #include "catalogue/records.h"
+#include "importedcode.h"
 #include "personalindex.h"
 #include "recordtext.h"
 
@@ -26,37 +27,27 @@ QByteArrayView section()
     return categoryInfo(EffectCategory::Personal).section;
 }
 
-// What the host makes of a stored value: it reads at most RecordBufferSize - 1 bytes.
+// The host reads at most RecordBufferSize - 1 bytes of a stored value.
+QByteArrayView seenRecord(const QByteArray &record)
+{
+    return QByteArrayView(record).first(qMin(record.size(), qsizetype(RecordBufferSize - 1)));
+}
+
 PersonalEffect effectFromRecord(const QByteArray &record)
 {
     PersonalEffect effect;
     if (record.isEmpty())
         return effect;
-    const QByteArrayView seen
-        = QByteArrayView(record).first(qMin(record.size(), qsizetype(RecordBufferSize - 1)));
     effect.record = record;
-    effect.name = big5::decode(RecordDisplayName(seen));
-    effect.path = recordLastField(seen);
+    effect.name = big5::decode(RecordDisplayName(seenRecord(record)));
+    effect.path = recordLastField(seenRecord(record));
     return effect;
-}
-
-QByteArrayView seenRecord(const PersonalEffect &effect)
-{
-    return QByteArrayView(effect.record)
-        .first(qMin(effect.record.size(), qsizetype(RecordBufferSize - 1)));
 }
 
 // Paths are compared as written, made absolute and cleaned; no file system look-ups.
 QString comparablePath(const QString &path)
 {
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-QString withLfLineEnds(QString text)
-{
-    text.replace(u"\r\n"_s, u"\n"_s);
-    text.replace(u'\r', u'\n');
-    return text;
 }
 
 } // namespace
@@ -171,7 +162,7 @@ StoreResult PersonalStore::update(
         path = file->recordPath;
         released = effect.path;
     }
-    const QByteArray record = buildRecord(seenRecord(effect), nameBytes, path);
+    const QByteArray record = buildRecord(seenRecord(effect.record), nameBytes, path);
     if (record.size() > MaxRecordBytes) {
         if (file)
             QFile::remove(file->path);
