@@ -45,8 +45,10 @@ void TestPersonalHost::addedEffectIsListedAfterTheCategoryClick()
     for (const QChar ch : u"我的時鐘"_s)
         QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(ch), {});
     QTest::keyClicks(box->findChild<QPlainTextEdit *>(u"PlainTextEdit_Code"_s), u"<b>tick</b>"_s);
-    if (const QByteArray snapshot = qgetenv("PERSONALBOX_SNAPSHOT"); !snapshot.isEmpty())
+    if (const QByteArray snapshot = qgetenv("PERSONALBOX_SNAPSHOT"); !snapshot.isEmpty()) {
+        QCoreApplication::processEvents(); // lay out the caption's new text first
         h.window->grab().save(QString::fromLocal8Bit(snapshot));
+    }
     QTest::mouseClick(box->findChild<QPushButton *>(u"PushButton_Save"_s), Qt::LeftButton);
 
     h.click("ToolButton_Personal");
