@@ -3,11 +3,13 @@
 # and fails on any script error, failed request or console error. Writes one screenshot
 # per page to look at.
 #
-#   browsercheck.sh [--out DIR] [--jobs N] [--extra DIR]... CATALOGUE_DIR
+#   browsercheck.sh [--out DIR] [--jobs N] [--wizardout TOOL] [--extra DIR]... CATALOGUE_DIR
 #
 # CATALOGUE_DIR is the runnable folder (system/, time/, ..., images/). Every *.bos file of
-# the nine code folders is checked; --extra adds every *.htm of another folder (wizard
-# outputs, for instance). Screenshots and the failing pages' DOM go to --out
+# the nine code folders is checked. --wizardout names the tool that loads a wizard library
+# and writes its default code (vantelle_wizardout); every wizard record of [Good] is then
+# checked too, a library not built yet is reported and passed over. --extra adds every
+# *.htm of another folder. Screenshots and the failing pages' DOM go to --out
 # (default: build/browsercheck under the current folder).
 set -euo pipefail
 
@@ -58,17 +60,19 @@ fi
 out=$PWD/build/browsercheck
 jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
 extras=()
+wizardout=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --out) out=$2; shift 2 ;;
+    --wizardout) wizardout=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --extra) extras+=("$2"); shift 2 ;;
-    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
 if [ $# -ne 1 ]; then
-  echo "usage: $0 [--out DIR] [--jobs N] [--extra DIR]... CATALOGUE_DIR" >&2
+  echo "usage: $0 [--out DIR] [--jobs N] [--wizardout TOOL] [--extra DIR]... CATALOGUE_DIR" >&2
   exit 2
 fi
 catalogue=$(cd "$1" && pwd)
@@ -77,7 +81,8 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
 list=$(mktemp)
-trap 'rm -f "$list"' EXIT
+pages=$(mktemp -d)
+trap 'rm -rf "$list" "$pages"' EXIT
 for folder in system time text mouse windows picture play Menu other; do
   for page in "$catalogue/$folder"/*.bos; do
     [ -f "$page" ] || continue
@@ -85,10 +90,29 @@ for folder in system time text mouse windows picture play Menu other; do
     printf '%s\t%s\n' "$folder-$name" "$page" >> "$list"
   done
 done
+if [ -n "$wizardout" ]; then
+  # Wizard records of [Good]: "GoodNNN=1|name|N|images...|library|"; the library is the last field.
+  libraries=$(LC_ALL=C sed -n '/^\[Good\]/,/^\[/{s/\r$//;s/^Good[0-9]*=1|.*|\([^|]*\)|$/\1/p}' "$catalogue/system/jsp.vrn")
+  for library in $libraries; do
+    case "$library" in */*|.*) echo "FAIL wizard $library: not a plain file name"; exit 1 ;; esac
+    if [ ! -f "$catalogue/system/$library" ]; then
+      echo "skip wizard-${library%.*}: system/$library is not built"
+      continue
+    fi
+    if ! "$wizardout" "$catalogue/system/$library" "$pages/wizard-${library%.*}.htm" > "$pages/$library.log" 2>&1; then
+      echo "FAIL wizard-${library%.*}: $wizardout gave no code"
+      cat "$pages/$library.log"
+      exit 1
+    fi
+  done
+  extras+=("$pages")
+fi
 for dir in "${extras[@]}"; do
   for page in "$dir"/*.htm; do
     [ -f "$page" ] || continue
-    printf 'extra-%s\t%s\n' "$(basename "$page" .htm)" "$page" >> "$list"
+    prefix=extra-
+    [ "$dir" = "$pages" ] && prefix=""
+    printf '%s%s\t%s\n' "$prefix" "$(basename "$page" .htm)" "$page" >> "$list"
   done
 done
 total=$(wc -l < "$list")

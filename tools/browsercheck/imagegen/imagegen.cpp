@@ -55,9 +55,11 @@ QPainterPath ridge(int w, int h, double base, double amplitude, int seed, double
     QPainterPath path(QPointF(0, h));
     for (int x = 0; x <= w; x += 2) {
         const double t = double(x) / w;
-        const double y = base - amplitude * (0.55 * std::sin(t * 5.1 + ph[0]) + 0.3 * std::sin(t * 11.7 + ph[1])
-                                             + roughness * 0.12 * std::sin(t * 31.0 + ph[2])
-                                             + roughness * 0.05 * std::sin(t * 71.0 + ph[3]));
+        const double y = base
+            - amplitude
+                * (0.55 * std::sin(t * 5.1 + ph[0]) + 0.3 * std::sin(t * 11.7 + ph[1])
+                    + roughness * 0.12 * std::sin(t * 31.0 + ph[2])
+                    + roughness * 0.05 * std::sin(t * 71.0 + ph[3]));
         path.lineTo(x, y);
     }
     path.lineTo(w, h);
@@ -107,17 +109,23 @@ void badge(QPainter &p, int h, int number)
 
 void sunriseMountains(QPainter &p, int w, int h)
 {
-    skyGradient(p, w, h, {{0, QColor(58, 80, 140)}, {0.45, QColor(242, 160, 120)}, {0.7, QColor(255, 214, 150)}});
-    glow(p, {w * 0.68, h * 0.52}, h * 0.08, QColor(255, 246, 214), QColor(255, 200, 120));
-    fillRidge(p, ridge(w, h, h * 0.55, h * 0.16, 3), QColor(150, 110, 150), QColor(120, 96, 140), h);
+    skyGradient(p, w, h,
+        { { 0, QColor(58, 80, 140) }, { 0.45, QColor(242, 160, 120) },
+            { 0.7, QColor(255, 214, 150) } });
+    glow(p, { w * 0.68, h * 0.52 }, h * 0.08, QColor(255, 246, 214), QColor(255, 200, 120));
+    fillRidge(
+        p, ridge(w, h, h * 0.55, h * 0.16, 3), QColor(150, 110, 150), QColor(120, 96, 140), h);
     fillRidge(p, ridge(w, h, h * 0.7, h * 0.14, 7), QColor(96, 78, 120), QColor(80, 66, 104), h);
-    fillRidge(p, ridge(w, h, h * 0.86, h * 0.1, 11, 1.6), QColor(52, 46, 78), QColor(36, 32, 56), h);
+    fillRidge(
+        p, ridge(w, h, h * 0.86, h * 0.1, 11, 1.6), QColor(52, 46, 78), QColor(36, 32, 56), h);
 }
 
 void seaDusk(QPainter &p, int w, int h)
 {
-    skyGradient(p, w, h, {{0, QColor(40, 52, 110)}, {0.4, QColor(200, 100, 140)}, {0.62, QColor(255, 170, 110)}});
-    glow(p, {w * 0.32, h * 0.6}, h * 0.07, QColor(255, 230, 190), QColor(255, 150, 100));
+    skyGradient(p, w, h,
+        { { 0, QColor(40, 52, 110) }, { 0.4, QColor(200, 100, 140) },
+            { 0.62, QColor(255, 170, 110) } });
+    glow(p, { w * 0.32, h * 0.6 }, h * 0.07, QColor(255, 230, 190), QColor(255, 150, 100));
     // The far headland first: the sea then covers its foot.
     fillRidge(p, ridge(w, h, h * 0.6, h * 0.06, 21), QColor(90, 60, 100), QColor(70, 50, 90), h);
     QLinearGradient sea(0, h * 0.62, 0, h);
@@ -136,16 +144,19 @@ void seaDusk(QPainter &p, int w, int h)
 
 void moonNight(QPainter &p, int w, int h)
 {
-    skyGradient(p, w, h, {{0, QColor(8, 14, 40)}, {0.7, QColor(30, 50, 100)}, {1, QColor(60, 80, 130)}});
+    skyGradient(p, w, h,
+        { { 0, QColor(8, 14, 40) }, { 0.7, QColor(30, 50, 100) }, { 1, QColor(60, 80, 130) } });
     stars(p, w, int(h * 0.7), w * h / 900, 9);
-    glow(p, {w * 0.78, h * 0.24}, h * 0.07, QColor(250, 248, 230), QColor(180, 200, 255));
+    glow(p, { w * 0.78, h * 0.24 }, h * 0.07, QColor(250, 248, 230), QColor(180, 200, 255));
     fillRidge(p, ridge(w, h, h * 0.72, h * 0.12, 13), QColor(34, 44, 80), QColor(24, 30, 60), h);
-    fillRidge(p, ridge(w, h, h * 0.88, h * 0.08, 17, 2.0), QColor(14, 18, 40), QColor(8, 10, 24), h);
+    fillRidge(
+        p, ridge(w, h, h * 0.88, h * 0.08, 17, 2.0), QColor(14, 18, 40), QColor(8, 10, 24), h);
 }
 
 void aurora(QPainter &p, int w, int h)
 {
-    skyGradient(p, w, h, {{0, QColor(6, 12, 30)}, {0.6, QColor(14, 40, 60)}, {1, QColor(20, 60, 70)}});
+    skyGradient(p, w, h,
+        { { 0, QColor(6, 12, 30) }, { 0.6, QColor(14, 40, 60) }, { 1, QColor(20, 60, 70) } });
     stars(p, w, int(h * 0.6), w * h / 1200, 101);
     // Curtains of light: soft vertical strokes along a few waves.
     for (int band = 0; band < 3; ++band) {
@@ -160,31 +171,37 @@ void aurora(QPainter &p, int w, int h)
             p.fillRect(QRectF(x, top, 2, len), g);
         }
     }
-    fillRidge(p, ridge(w, h, h * 0.78, h * 0.1, 103, 1.6), QColor(16, 26, 36), QColor(8, 14, 20), h);
+    fillRidge(
+        p, ridge(w, h, h * 0.78, h * 0.1, 103, 1.6), QColor(16, 26, 36), QColor(8, 14, 20), h);
 }
 
 void greenHills(QPainter &p, int w, int h)
 {
-    skyGradient(p, w, h, {{0, QColor(110, 170, 230)}, {0.6, QColor(200, 230, 250)}});
-    glow(p, {w * 0.2, h * 0.2}, h * 0.06, QColor(255, 255, 236), QColor(255, 250, 200));
+    skyGradient(p, w, h, { { 0, QColor(110, 170, 230) }, { 0.6, QColor(200, 230, 250) } });
+    glow(p, { w * 0.2, h * 0.2 }, h * 0.06, QColor(255, 255, 236), QColor(255, 250, 200));
     // Two soft clouds.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 200));
-    for (const QPointF c : {QPointF(w * 0.55, h * 0.18), QPointF(w * 0.82, h * 0.3)}) {
+    for (const QPointF c : { QPointF(w * 0.55, h * 0.18), QPointF(w * 0.82, h * 0.3) }) {
         p.drawEllipse(c, h * 0.09, h * 0.045);
         p.drawEllipse(c + QPointF(h * 0.07, -h * 0.02), h * 0.07, h * 0.05);
         p.drawEllipse(c + QPointF(-h * 0.07, h * 0.005), h * 0.06, h * 0.035);
     }
-    fillRidge(p, ridge(w, h, h * 0.6, h * 0.1, 31, 0.3), QColor(120, 190, 110), QColor(90, 160, 90), h);
-    fillRidge(p, ridge(w, h, h * 0.76, h * 0.1, 37, 0.3), QColor(80, 160, 80), QColor(60, 130, 60), h);
-    fillRidge(p, ridge(w, h, h * 0.9, h * 0.07, 41, 0.3), QColor(50, 120, 56), QColor(36, 96, 44), h);
+    fillRidge(
+        p, ridge(w, h, h * 0.6, h * 0.1, 31, 0.3), QColor(120, 190, 110), QColor(90, 160, 90), h);
+    fillRidge(
+        p, ridge(w, h, h * 0.76, h * 0.1, 37, 0.3), QColor(80, 160, 80), QColor(60, 130, 60), h);
+    fillRidge(
+        p, ridge(w, h, h * 0.9, h * 0.07, 41, 0.3), QColor(50, 120, 56), QColor(36, 96, 44), h);
 }
 
 void lake(QPainter &p, int w, int h)
 {
-    skyGradient(p, w, h, {{0, QColor(120, 180, 220)}, {0.5, QColor(220, 236, 244)}});
-    fillRidge(p, ridge(w, h, h * 0.5, h * 0.18, 51), QColor(110, 140, 170), QColor(90, 120, 150), int(h * 0.56));
-    fillRidge(p, ridge(w, h, h * 0.54, h * 0.08, 53, 1.5), QColor(50, 100, 80), QColor(40, 84, 66), int(h * 0.56));
+    skyGradient(p, w, h, { { 0, QColor(120, 180, 220) }, { 0.5, QColor(220, 236, 244) } });
+    fillRidge(p, ridge(w, h, h * 0.5, h * 0.18, 51), QColor(110, 140, 170), QColor(90, 120, 150),
+        int(h * 0.56));
+    fillRidge(p, ridge(w, h, h * 0.54, h * 0.08, 53, 1.5), QColor(50, 100, 80), QColor(40, 84, 66),
+        int(h * 0.56));
     QLinearGradient water(0, h * 0.56, 0, h);
     water.setColorAt(0, QColor(90, 140, 170));
     water.setColorAt(1, QColor(30, 70, 110));
@@ -200,28 +217,35 @@ void lake(QPainter &p, int w, int h)
 
 void desert(QPainter &p, int w, int h)
 {
-    skyGradient(p, w, h, {{0, QColor(70, 130, 200)}, {0.55, QColor(250, 220, 170)}});
-    glow(p, {w * 0.75, h * 0.22}, h * 0.06, QColor(255, 252, 230), QColor(255, 230, 160));
-    fillRidge(p, ridge(w, h, h * 0.62, h * 0.08, 61, 0.2), QColor(230, 170, 100), QColor(210, 140, 80), h);
-    fillRidge(p, ridge(w, h, h * 0.78, h * 0.1, 63, 0.2), QColor(220, 140, 70), QColor(190, 110, 56), h);
-    fillRidge(p, ridge(w, h, h * 0.92, h * 0.06, 67, 0.2), QColor(180, 100, 50), QColor(150, 80, 40), h);
+    skyGradient(p, w, h, { { 0, QColor(70, 130, 200) }, { 0.55, QColor(250, 220, 170) } });
+    glow(p, { w * 0.75, h * 0.22 }, h * 0.06, QColor(255, 252, 230), QColor(255, 230, 160));
+    fillRidge(p, ridge(w, h, h * 0.62, h * 0.08, 61, 0.2), QColor(230, 170, 100),
+        QColor(210, 140, 80), h);
+    fillRidge(
+        p, ridge(w, h, h * 0.78, h * 0.1, 63, 0.2), QColor(220, 140, 70), QColor(190, 110, 56), h);
+    fillRidge(
+        p, ridge(w, h, h * 0.92, h * 0.06, 67, 0.2), QColor(180, 100, 50), QColor(150, 80, 40), h);
 }
 
 void snowPeaks(QPainter &p, int w, int h)
 {
-    skyGradient(p, w, h, {{0, QColor(60, 110, 190)}, {1, QColor(190, 220, 245)}});
+    skyGradient(p, w, h, { { 0, QColor(60, 110, 190) }, { 1, QColor(190, 220, 245) } });
     const QPainterPath far = ridge(w, h, h * 0.55, h * 0.3, 71, 1.8);
     fillRidge(p, far, QColor(250, 252, 255), QColor(150, 170, 200), h);
-    fillRidge(p, ridge(w, h, h * 0.75, h * 0.16, 73, 1.4), QColor(120, 140, 170), QColor(80, 100, 130), h);
-    fillRidge(p, ridge(w, h, h * 0.92, h * 0.06, 79, 2.5), QColor(40, 80, 60), QColor(30, 60, 46), h);
+    fillRidge(p, ridge(w, h, h * 0.75, h * 0.16, 73, 1.4), QColor(120, 140, 170),
+        QColor(80, 100, 130), h);
+    fillRidge(
+        p, ridge(w, h, h * 0.92, h * 0.06, 79, 2.5), QColor(40, 80, 60), QColor(30, 60, 46), h);
 }
 
 void flowerField(QPainter &p, int w, int h)
 {
-    skyGradient(p, w, h, {{0, QColor(150, 200, 240)}, {0.45, QColor(236, 244, 250)}});
-    fillRidge(p, ridge(w, h, h * 0.48, h * 0.05, 81, 0.3), QColor(120, 170, 110), QColor(90, 150, 80), h);
+    skyGradient(p, w, h, { { 0, QColor(150, 200, 240) }, { 0.45, QColor(236, 244, 250) } });
+    fillRidge(
+        p, ridge(w, h, h * 0.48, h * 0.05, 81, 0.3), QColor(120, 170, 110), QColor(90, 150, 80), h);
     QRandomGenerator rng(83);
-    const QColor colours[] = {QColor(240, 90, 130), QColor(250, 200, 70), QColor(180, 110, 220), QColor(255, 255, 255)};
+    const QColor colours[] = { QColor(240, 90, 130), QColor(250, 200, 70), QColor(180, 110, 220),
+        QColor(255, 255, 255) };
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 900; ++i) {
         const double y = h * 0.5 + std::pow(rng.bounded(1.0), 0.7) * h * 0.5;
@@ -237,21 +261,24 @@ void flowerField(QPainter &p, int w, int h)
 void citySkyline(QPainter &p, int w, int h, bool night)
 {
     if (night)
-        skyGradient(p, w, h, {{0, QColor(10, 16, 44)}, {0.75, QColor(50, 40, 100)}, {1, QColor(110, 60, 110)}});
+        skyGradient(p, w, h,
+            { { 0, QColor(10, 16, 44) }, { 0.75, QColor(50, 40, 100) },
+                { 1, QColor(110, 60, 110) } });
     else
-        skyGradient(p, w, h, {{0, QColor(90, 160, 230)}, {1, QColor(210, 234, 250)}});
+        skyGradient(p, w, h, { { 0, QColor(90, 160, 230) }, { 1, QColor(210, 234, 250) } });
     if (night) {
         stars(p, w, int(h * 0.5), w * h / 1500, 91);
-        glow(p, {w * 0.15, h * 0.18}, h * 0.05, QColor(250, 248, 230), QColor(180, 200, 255));
+        glow(p, { w * 0.15, h * 0.18 }, h * 0.05, QColor(250, 248, 230), QColor(180, 200, 255));
     } else {
-        glow(p, {w * 0.85, h * 0.16}, h * 0.06, QColor(255, 254, 236), QColor(255, 245, 190));
+        glow(p, { w * 0.85, h * 0.16 }, h * 0.06, QColor(255, 254, 236), QColor(255, 245, 190));
     }
     QRandomGenerator rng(97);
     for (int layer = 0; layer < 2; ++layer) {
         double x = -10;
         while (x < w) {
             const double bw = 24 + rng.bounded(50);
-            const double bh = h * (layer == 0 ? 0.3 : 0.18) + rng.bounded(h * (layer == 0 ? 0.35 : 0.3));
+            const double bh
+                = h * (layer == 0 ? 0.3 : 0.18) + rng.bounded(h * (layer == 0 ? 0.35 : 0.3));
             const QRectF b(x, h - bh, bw, bh);
             QColor body = night ? QColor(30 + layer * 14, 34 + layer * 14, 64 + layer * 16)
                                 : QColor(120 - layer * 30, 140 - layer * 30, 170 - layer * 30);
@@ -299,8 +326,8 @@ void mole(QPainter &p, int w, int h)
     p.drawRect(QRectF(c.x(), c.y() + h * 0.12, w * 0.05, h * 0.07));
 }
 
-bool write(const QString &folder, const QString &name, int w, int h, const Painter &draw, int number = 0,
-           bool alpha = false)
+bool write(const QString &folder, const QString &name, int w, int h, const Painter &draw,
+    int number = 0, bool alpha = false)
 {
     QImage image(w, h, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.fill(Qt::transparent);
@@ -344,9 +371,9 @@ int main(int argc, char **argv)
     ok &= write(folder, QStringLiteral("photo5.png"), 480, 320, aurora);
     ok &= write(folder, QStringLiteral("photo6.png"), 480, 320, seaDusk);
     ok &= write(folder, QStringLiteral("city-day.png"), 640, 360,
-                [](QPainter &p, int w, int h) { citySkyline(p, w, h, false); });
+        [](QPainter &p, int w, int h) { citySkyline(p, w, h, false); });
     ok &= write(folder, QStringLiteral("city-night.png"), 640, 360,
-                [](QPainter &p, int w, int h) { citySkyline(p, w, h, true); });
+        [](QPainter &p, int w, int h) { citySkyline(p, w, h, true); });
     ok &= write(folder, QStringLiteral("mole.png"), 96, 96, mole, 0, true);
     return ok ? 0 : 1;
 }
