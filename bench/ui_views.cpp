@@ -1,0 +1,356 @@
+// What the window adds on top of the catalogue layer: switching to a large category, and
+// showing a large code file, each timed through the real main window over a generated
+// catalogue and set beside the catalogue work alone, in the same run.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "catalogue/big5.h"
+#include "catalogue/category.h"
+#include "catalogue/listing.h"
+#include "fakeseam.h"
+#include "ui/form_main.h"
+
+using namespace vantelle;
+
+namespace {
+
+// --- Realistic catalogue text ---------------------------------------------------------
+
+// Words effect names and code comments are made of; 四 and 育 carry a 0x7C trail byte.
+const char16_t *const Words[] = {
+    u"數位",
+    u"時鐘",
+    u"倒數",
+    u"計時器",
+    u"日曆",
+    u"萬年曆",
+    u"世界時間",
+    u"跑馬燈",
+    u"閃爍",
+    u"彩虹",
+    u"文字",
+    u"滑鼠",
+    u"跟隨",
+    u"星星",
+    u"雪花",
+    u"飄落",
+    u"視窗",
+    u"標題欄",
+    u"狀態列",
+    u"捲動",
+    u"按鈕",
+    u"變色",
+    u"連結",
+    u"提示框",
+    u"背景",
+    u"漸層",
+    u"圖片",
+    u"輪播",
+    u"選單",
+    u"下拉",
+    u"彈出",
+    u"四季",
+    u"教育",
+    u"星期",
+    u"農曆",
+    u"節日",
+    u"問候",
+    u"上午",
+    u"下午",
+    u"秒針",
+    u"指針",
+    u"電子錶",
+    u"沙漏",
+    u"鬧鐘",
+    u"（十二小時制）",
+    u"（二十四小時制）",
+    u"特效",
+};
+
+QString words(QRandomGenerator &random, int from, int to)
+{
+    QString text;
+    const int count = from + random.bounded(to - from + 1);
+    for (int i = 0; i < count; ++i)
+        text += QString::fromUtf16(Words[random.bounded(int(std::size(Words)))]);
+    return text;
+}
+
+// One [Time] record: mostly plain effects with a few images, some wizards.
+QByteArray timeRecord(QRandomGenerator &random, int n)
+{
+    const QByteArray name = big5::encodeLine(words(random, 2, 6));
+    if (random.bounded(8) == 0)
+        return "1|" + name + "|0|clock" + QByteArray::number(n % 5) + ".vrn|";
+    QByteArray record = "0|" + name + '|';
+    const int images = random.bounded(4);
+    record += QByteArray::number(images) + '|';
+    for (int i = 0; i < images; ++i)
+        record += "time" + QByteArray::number(n) + '_' + QByteArray::number(i) + ".gif|";
+    return record;
+}
+
+// A catalogue index with a small [Good] (the window's start-up category) and `timeCount`
+// records in [Time], other sections beside.
+QByteArray indexFile(int timeCount)
+{
+    QRandomGenerator random(950);
+    QByteArray out = "[Good]\r\nNumber=2\r\nGood001=1|" + big5::encodeLine(u"橫幅廣告")
+        + "|0|banner.vrn|\r\n" + "Good002=0|" + big5::encodeLine(u"數位時鐘") + "|0|\r\n";
+    out += "[Time]\r\nNumber=" + QByteArray::number(timeCount) + "\r\n";
+    for (int n = 1; n <= timeCount; ++n)
+        out += CatalogueKey("Time", n) + '=' + timeRecord(random, n) + "\r\n";
+    out += "[Text]\r\nNumber=1\r\nText001=0|" + big5::encodeLine(u"打字效果") + "|0|\r\n";
+    return out;
+}
+
+// About 1 MB of an effect code file as the catalogue holds them: markup, style and script
+// with Chinese comments, strings and text, CR LF line ends, lines of mixed length.
+QByteArray codeFile(qsizetype size)
+{
+    QRandomGenerator random(1);
+    QString text;
+    QByteArray out;
+    int part = 0;
+    while (out.size() < size) {
+        text.clear();
+        ++part;
+        text += u"<!-- " + words(random, 3, 10) + u" -->\n";
+        text += u"<style>\n  .fx" + QString::number(part) + u" { position: absolute; left: "
+            + QString::number(random.bounded(800)) + u"px; top: "
+            + QString::number(random.bounded(600)) + u"px; color: #"
+            + QString::number(random.bounded(0xFFFFFF), 16)
+            + u"; font: 12px \"細明體\", sans-serif; }\n</style>\n";
+        text += u"<div class=\"fx" + QString::number(part) + u"\" title=\"" + words(random, 1, 3)
+            + u"\">" + words(random, 4, 30) + u"</div>\n";
+        text += u"<script>\n// " + words(random, 2, 8) + u"\nfunction fx" + QString::number(part)
+            + u"() {\n  var names = ['" + words(random, 1, 2) + u"', '" + words(random, 1, 2)
+            + u"', '" + words(random, 1, 2) + u"'];\n  for (var i = 0; i < names.length; i++) {\n"
+            + u"    document.getElementById('fx" + QString::number(part)
+            + u"').innerHTML += '<span>' + names[i] + '</span>';\n  }\n" + u"  window.status = '"
+            + words(random, 2, 12) + u"';\n" + u"  setTimeout('fx" + QString::number(part)
+            + u"()', " + QString::number(100 + random.bounded(900)) + u");\n}\n</script>\n\n";
+        out += big5::encode(text);
+    }
+    const qsizetype cut = out.lastIndexOf("\r\n", size - 1);
+    out.truncate(cut + 2);
+    return out;
+}
+
+// --- A window over a generated catalogue -----------------------------------------------
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+struct Catalogue
+{
+    QTemporaryDir dir;
+    ExeDir exeDir { dir.path() };
+    FakeSeam seam;
+    std::unique_ptr<ui::TForm_Main> window;
+
+    explicit Catalogue(const QByteArray &index)
+    {
+        writeFile(exeDir.file(u"system/jsp.vrn"), index);
+    }
+
+    void open()
+    {
+        window = std::make_unique<ui::TForm_Main>(exeDir, seam);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qFatal("the main window was not exposed");
+        QCoreApplication::processEvents();
+    }
+    template <typename T> T *child(const char *name) const
+    {
+        T *found = window->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no %s", name);
+        return found;
+    }
+};
+
+// Counts the paint events a widget gets, to prove that the timed part painted.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void reportRatio(benchmark::State &state, double windowSeconds, double aloneSeconds, double limit)
+{
+    const double n = double(state.iterations());
+    state.counters["window_ms"] = 1000 * windowSeconds / n;
+    state.counters["alone_ms"] = 1000 * aloneSeconds / n;
+    state.counters["ratio"] = windowSeconds / aloneSeconds;
+    state.counters["limit"] = limit;
+}
+
+// --- Switching to a category of 10,000 effects ------------------------------------------
+
+void BM_SwitchToLargeCategory(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    Catalogue cat(indexFile(count));
+    cat.open();
+    auto *good = cat.child<QToolButton>("ToolButton_Good");
+    auto *time = cat.child<QToolButton>("ToolButton_Time");
+    auto *list = cat.child<QAbstractItemView>("ListView_JspName");
+    PaintCounter painted(list->viewport());
+
+    QElapsedTimer clock;
+    double windowSeconds = 0, aloneSeconds = 0;
+    for (auto _ : state) {
+        QTest::mouseClick(good, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const int paintsBefore = painted.paints;
+
+        clock.start();
+        QTest::mouseClick(time, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const double window = double(clock.nsecsElapsed()) / 1e9;
+
+        clock.start();
+        const CategoryListing listing = CategoryListing::read(cat.exeDir, EffectCategory::Time);
+        benchmark::DoNotOptimize(listing.rowCount());
+        const double alone = double(clock.nsecsElapsed()) / 1e9;
+
+        if (list->model()->rowCount() != count || painted.paints == paintsBefore) {
+            state.SkipWithError("the list did not show the category");
+            return;
+        }
+        state.SetIterationTime(window);
+        windowSeconds += window;
+        aloneSeconds += alone;
+    }
+    reportRatio(state, windowSeconds, aloneSeconds, 2.0);
+}
+BENCHMARK(BM_SwitchToLargeCategory)
+    ->ArgName("records")
+    ->Arg(10000)
+    ->MinTime(2.0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// --- Showing a 1 MB effect code file ------------------------------------------------------
+
+void BM_ShowLargeCodeFile(benchmark::State &state)
+{
+    // Row 0 a small effect to step away to, row 1 the 1 MB one. range(0) records in [Time]
+    // besides, since every selection reads the index again.
+    const int count = int(state.range(0));
+    Catalogue cat(indexFile(count));
+    const QString smallPath = effectCodeFilePath(cat.exeDir, EffectCategory::Time, 1);
+    const QString largePath = effectCodeFilePath(cat.exeDir, EffectCategory::Time, 2);
+    writeFile(
+        smallPath, big5::encode(u"<script>\n// 小特效\ndocument.write('時間');\n</script>\n"));
+    const QByteArray large = codeFile(1 << 20);
+    writeFile(largePath, large);
+    // Both rows must be plain effects whatever the generator drew.
+    {
+        QByteArray index = indexFile(count);
+        index.replace("Time001=1|", "Time001=0|").replace("Time002=1|", "Time002=0|");
+        writeFile(cat.exeDir.file(u"system/jsp.vrn"), index);
+    }
+    cat.open();
+    QTest::mouseClick(cat.child<QToolButton>("ToolButton_Time"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    auto *list = cat.child<QAbstractItemView>("ListView_JspName");
+    auto *code = cat.child<QPlainTextEdit>("RichEdit_Code");
+    PaintCounter painted(code->viewport());
+    const QString expected = big5::decode(large);
+
+    auto clickRow = [list](int row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    };
+
+    QElapsedTimer clock;
+    double windowSeconds = 0, aloneSeconds = 0;
+    for (auto _ : state) {
+        clickRow(0);
+        QCoreApplication::processEvents();
+        const int paintsBefore = painted.paints;
+
+        clock.start();
+        clickRow(1);
+        QCoreApplication::processEvents();
+        const double window = double(clock.nsecsElapsed()) / 1e9;
+
+        clock.start();
+        {
+            QFile file(largePath);
+            file.open(QIODevice::ReadOnly);
+            benchmark::DoNotOptimize(big5::decode(file.readAll()).size());
+        }
+        const double alone = double(clock.nsecsElapsed()) / 1e9;
+
+        if (painted.paints == paintsBefore
+            || code->document()->characterCount() < expected.size() / 2) {
+            state.SkipWithError("the code box did not show the file");
+            return;
+        }
+        state.SetIterationTime(window);
+        windowSeconds += window;
+        aloneSeconds += alone;
+    }
+    if (code->toPlainText()
+        != QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
+        state.SkipWithError("the code box holds other text than the file");
+    state.SetBytesProcessed(state.iterations() * large.size());
+    state.counters["lines"] = double(large.count('\n'));
+    reportRatio(state, windowSeconds, aloneSeconds, 3.0);
+}
+BENCHMARK(BM_ShowLargeCodeFile)
+    ->ArgName("index_records")
+    ->Arg(2)
+    ->Arg(10000)
+    ->MinTime(2.0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
