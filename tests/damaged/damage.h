@@ -1,0 +1,180 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "windowharness.h"
+
+// Ways a file the program reads can be damaged or replaced on disk.
+enum class Damage {
+    None, // a good file, for the table's control row
+    Missing, // the file is not there
+    MissingFolder, // its folder is not there either
+    Mode000, // not readable (root reads it anyway)
+    Fifo, // a named pipe: opening it for reading blocks until a writer comes
+    Directory, // a directory of that name
+    SymlinkLoop, // a link to itself
+    Dangling, // a link to nothing
+    Device, // a link to /dev/zero, which never ends
+    GoodLink, // a link to a good file: links are followed
+    Empty, // a file of no bytes
+    Truncated, // the first 4 KiB of the good file: a copy or download cut short
+};
+Q_DECLARE_METATYPE(Damage)
+
+inline QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+    return bytes;
+}
+
+// Watches a FIFO: it can be opened for writing without blocking only while someone holds
+// it open for reading. Whoever blocks in open() on it is released (and sees end of file)
+// and the watch remembers that it happened, so a test fails instead of hanging.
+class FifoWatch
+{
+public:
+    explicit FifoWatch(const QString &path)
+        : m_path(QFile::encodeName(path))
+    {
+        m_made = ::mkfifo(m_path.constData(), 0644) == 0;
+        if (m_made)
+            m_thread = std::thread([this] { watch(); });
+    }
+    ~FifoWatch()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    FifoWatch(const FifoWatch &) = delete;
+    FifoWatch &operator=(const FifoWatch &) = delete;
+
+    bool made() const { return m_made; }
+    bool opened() const { return m_opened; }
+
+private:
+    void watch()
+    {
+        while (!m_stop) {
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                m_opened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    QByteArray m_path;
+    bool m_made = false;
+    std::atomic<bool> m_stop = false;
+    std::atomic<bool> m_opened = false;
+    std::thread m_thread;
+};
+
+inline constexpr qsizetype TruncatedSize = 4096;
+
+// Puts `damage` at `relative` in the fixture; `good` is what a good file holds. A FIFO is
+// made by `fifo`, which the caller keeps for the test's length.
+inline void applyDamage(const Fixture &fx, const QString &relative, Damage damage,
+    const QByteArray &good, std::unique_ptr<FifoWatch> &fifo)
+{
+    const QString path = fx.path(relative);
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    QFile::remove(path);
+    const QByteArray local = QFile::encodeName(path);
+    switch (damage) {
+    case Damage::None:
+        fx.write(relative, good);
+        break;
+    case Damage::Missing:
+        break;
+    case Damage::MissingFolder:
+        QVERIFY(QDir(folder).removeRecursively());
+        break;
+    case Damage::Mode000:
+        fx.write(relative, good);
+        QVERIFY(QFile::setPermissions(path, {}));
+        break;
+    case Damage::Fifo:
+        fifo = std::make_unique<FifoWatch>(path);
+        QVERIFY(fifo->made());
+        break;
+    case Damage::Directory:
+        QVERIFY(QDir().mkpath(path + u"/inner"));
+        break;
+    case Damage::SymlinkLoop:
+        QVERIFY(::symlink(local.constData(), local.constData()) == 0);
+        break;
+    case Damage::Dangling:
+        QVERIFY(QFile::link(path + u".gone", path));
+        break;
+    case Damage::Device:
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        break;
+    case Damage::GoodLink:
+        fx.write(relative + u".real", good);
+        QVERIFY(QFile::link(path + u".real", path));
+        break;
+    case Damage::Empty:
+        fx.write(relative, QByteArray());
+        break;
+    case Damage::Truncated:
+        QVERIFY(good.size() > TruncatedSize);
+        fx.write(relative, good.first(TruncatedSize));
+        break;
+    }
+}
+
+inline bool runsAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// The category every fixture keeps intact: "Good" with one plain effect.
+inline QByteArray goodSection()
+{
+    return "\r\n[Good]\r\nNumber=1\r\nGood001=0|fine|0|\r\n";
+}
+inline const char *GoodCode = "good code";
+
+inline void writeGoodEffect(const Fixture &fx)
+{
+    fx.write(QStringLiteral("system/001.bos"), GoodCode);
+}
+
+// After damage the window goes on working: the intact effect shows its code, with no
+// further message and no plug-in left in the slot.
+inline void verifyStillWorks(const WindowHarness &h)
+{
+    const qsizetype messages = h.seam.messages.size();
+    h.click("ToolButton_Good");
+    QVERIFY(h.rowCount() >= 1);
+    h.clickRow(0);
+    QCOMPARE(h.code()->toPlainText(), QString::fromLatin1(GoodCode));
+    QCOMPARE(h.seam.messages.size(), messages);
+    QVERIFY(!h.window->pluginSlot().shown());
+    QVERIFY(!h.window->CurrentIsWizard);
+}
+
+inline void verifyLoadFailed(const FakeSeam &seam)
+{
+    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].text, QStringLiteral("加載該特效失敗！"));
+    QCOMPARE(seam.messages[0].caption, QStringLiteral("警告"));
+    QCOMPARE(seam.messages[0].style, 0x10u);
+}

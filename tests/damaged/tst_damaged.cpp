@@ -1,0 +1,308 @@
+// Damaged catalogues in the real window: index files, records and code files that users
+// copied, edited by hand or downloaded. None may crash or hang the window, and each
+// leaves it working: the intact effect still shows its code afterwards.
+#include <QtTest>
+
+#include "catalogue/listing.h"
+#include "catalogue/records.h"
+#include "damage.h"
+
+using namespace Qt::StringLiterals;
+
+class TestDamaged : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void damagedIndex_data();
+    void damagedIndex();
+    void damagedRecord_data();
+    void damagedRecord();
+    void damagedCodeFile_data();
+    void damagedCodeFile();
+    void indexRewrittenBetweenSelections_data();
+    void indexRewrittenBetweenSelections();
+    void hugeImageCountSaves();
+    void countNoNumberEndsSaveAfterThePage();
+};
+
+namespace {
+
+const QString TimeCode = u"time code"_s;
+
+} // namespace
+
+void TestDamaged::damagedIndex_data()
+{
+    QTest::addColumn<QByteArray>("index"); // the file up to the intact [Good] section
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("firstCaption");
+
+    QTest::newRow("random bytes") << randomBytes(256 * 1024, 7) << u"時間特效：0個"_s << 0
+                                  << QString();
+    QTest::newRow("NUL bytes") << QByteArray(64 * 1024, '\0') << u"時間特效：0個"_s << 0
+                               << QString();
+    // Notepad's "Unicode": nothing of it is a reachable section.
+    QByteArray utf16("\xFF\xFE");
+    for (char c : QByteArray("[Time]\r\nNumber=1\r\nTime001=0|a|0|\r\n"))
+        utf16 += QByteArray(1, c) + '\0';
+    QTest::newRow("UTF-16 file") << utf16 << u"時間特效：0個"_s << 0 << QString();
+    QTest::newRow("10 MB line before the section")
+        << QByteArray(10 << 20, 'x') + "\r\n[Time]\r\nNumber=1\r\nTime001=0|short|0|\r\n"
+        << u"時間特效：1個"_s << 1 << u"short"_s;
+    // Cut to 399 bytes the record has no bar after the name: it shows whole.
+    QTest::newRow("10 MB record is cut to 399 bytes")
+        << "[Time]\r\nNumber=1\r\nTime001=0|" + QByteArray(10 << 20, 'y') + "|0|\r\n"
+        << u"時間特效：1個"_s << 1 << u"0|"_s + QString(397, u'y');
+    QTest::newRow("no sections") << QByteArray("Number=2\r\nTime001=0|a|0|\r\nTime002=0|b|0|\r\n")
+                                 << u"時間特效：0個"_s << 0 << QString();
+    QTest::newRow("header without bracket") << QByteArray("[Time\r\nNumber=1\r\nTime001=0|a|0|\r\n")
+                                            << u"時間特效：0個"_s << 0 << QString();
+    QTest::newRow("Number -5") << QByteArray("[Time]\r\nNumber=-5\r\nTime001=0|a|0|\r\n")
+                               << u"時間特效：-5個"_s << 0 << QString();
+    QTest::newRow("Number abc") << QByteArray("[Time]\r\nNumber=abc\r\nTime001=0|a|0|\r\n")
+                                << u"時間特效：0個"_s << 0 << QString();
+    // Rows past the last record present are bounded; the last one shown is an empty row.
+    QTest::newRow("Number 2000000000")
+        << QByteArray("[Time]\r\nNumber=2000000000\r\nTime001=0|a|0|\r\n")
+        << u"時間特效：2000000000個"_s << 1 + vantelle::CategoryListing::EmptyRowsBeyondLast
+        << u"a"_s;
+}
+
+void TestDamaged::damagedIndex()
+{
+    QFETCH(QByteArray, index);
+    QFETCH(QString, label);
+    QFETCH(int, rows);
+    QFETCH(QString, firstCaption);
+    WindowHarness h;
+    h.fx.write(u"system/jsp.vrn"_s, index + goodSection());
+    writeGoodEffect(h.fx);
+    h.fx.writeText(u"time/001.bos"_s, TimeCode);
+    h.open();
+    h.click("ToolButton_Time");
+    QCOMPARE(h.label(), label);
+    QCOMPARE(h.rowCount(), rows);
+    QVERIFY(h.seam.messages.isEmpty());
+    if (rows > 0) {
+        QCOMPARE(h.rowText(0), firstCaption);
+        h.clickRow(0);
+        QCOMPARE(h.code()->toPlainText(), TimeCode);
+        QVERIFY(h.seam.messages.isEmpty());
+    }
+    if (rows > 1) {
+        // An empty row of a huge count: no record, no code file, the failure message.
+        h.clickRow(rows - 1);
+        QCOMPARE(h.rowText(rows - 1), QString());
+        QCOMPARE(h.code()->toPlainText(), QString());
+        verifyLoadFailed(h.seam);
+        h.seam.messages.clear();
+    }
+    verifyStillWorks(h);
+}
+
+void TestDamaged::damagedRecord_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("shows"); // the code file is shown; otherwise the failure message
+
+    QTest::newRow("no bars") << QByteArray("hello") << u"hello"_s << true;
+    QTest::newRow("399 bars") << QByteArray(399, '|') << QString() << true;
+    QTest::newRow("450 bars, seen as 399") << QByteArray(450, '|') << QString() << true;
+    QTest::newRow("count of 1,000,000") << QByteArray("0|big|1000000|a.gif|") << u"big"_s << true;
+    QTest::newRow("count no number") << QByteArray("0|abc|abc|a.gif|") << u"abc"_s << true;
+    QTest::newRow("NUL ends the record") << QByteArray("0|a\0b|0|", 8) << u"0|a"_s << true;
+    QTest::newRow("Big5 bar bytes") << QByteArray("0|\xA5\x7C\xA8\x7C|0|") << u"\uF8A5"_s << true;
+    // A wizard whose library field is empty or only a flag never reaches a library.
+    QTest::newRow("wizard with 399 bars") << "1" + QByteArray(398, '|') << QString() << false;
+    QTest::newRow("wizard flag only") << QByteArray("1") << u"1"_s << false;
+    QTest::newRow("wizard naming a folder") << QByteArray("1|w|0|.|") << u"w"_s << false;
+}
+
+void TestDamaged::damagedRecord()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QString, caption);
+    QFETCH(bool, shows);
+    WindowHarness h;
+    h.fx.write(
+        u"system/jsp.vrn"_s, "[Time]\r\nNumber=1\r\nTime001=" + record + "\r\n" + goodSection());
+    writeGoodEffect(h.fx);
+    h.fx.writeText(u"time/001.bos"_s, TimeCode);
+    h.open();
+    h.click("ToolButton_Time");
+    QCOMPARE(h.rowCount(), 1);
+    QCOMPARE(h.rowText(0), caption);
+    h.clickRow(0);
+    if (shows) {
+        QCOMPARE(h.code()->toPlainText(), TimeCode);
+        QVERIFY(h.seam.messages.isEmpty());
+    } else {
+        QCOMPARE(h.code()->toPlainText(), QString());
+        verifyLoadFailed(h.seam);
+        h.seam.messages.clear();
+    }
+    verifyStillWorks(h);
+}
+
+void TestDamaged::damagedCodeFile_data()
+{
+    QTest::addColumn<bool>("personal"); // the file a personal record names, not time/001.bos
+    QTest::addColumn<Damage>("damage");
+
+    const std::pair<const char *, Damage> damages[] = {
+        { "good file", Damage::None },
+        { "missing", Damage::Missing },
+        { "folder missing", Damage::MissingFolder },
+        { "mode 000", Damage::Mode000 },
+        { "FIFO", Damage::Fifo },
+        { "directory", Damage::Directory },
+        { "symbolic link loop", Damage::SymlinkLoop },
+        { "dangling link", Damage::Dangling },
+        { "link to /dev/zero", Damage::Device },
+        { "link to a good file", Damage::GoodLink },
+    };
+    for (bool personal : { false, true }) {
+        for (auto [name, damage] : damages)
+            QTest::addRow("%s: %s", personal ? "personal" : "time", name) << personal << damage;
+    }
+}
+
+void TestDamaged::damagedCodeFile()
+{
+    QFETCH(bool, personal);
+    QFETCH(Damage, damage);
+    WindowHarness h;
+    const QString relative = personal ? u"own/effects/mine.txt"_s : u"time/001.bos"_s;
+    h.fx.write(u"system/jsp.vrn"_s, "[Time]\r\nNumber=1\r\nTime001=0|t|0|\r\n" + goodSection());
+    h.fx.write(u"system/personal.vrn"_s,
+        "[Personal]\r\nNumber=1\r\nPersonal001=0|mine|0|" + QFile::encodeName(h.fx.path(relative))
+            + "|\r\n");
+    writeGoodEffect(h.fx);
+    std::unique_ptr<FifoWatch> fifo;
+    applyDamage(h.fx, relative, damage, vantelle::big5::encode(TimeCode), fifo);
+    h.open();
+    h.click(personal ? "ToolButton_Personal" : "ToolButton_Time");
+    h.clickRow(0);
+
+    if (fifo)
+        QVERIFY2(!fifo->opened(), "the window opened a FIFO as a code file");
+    const bool readable = damage == Damage::None || damage == Damage::GoodLink
+        || (damage == Damage::Mode000 && runsAsRoot());
+    if (readable) {
+        QCOMPARE(h.code()->toPlainText(), TimeCode);
+        QVERIFY(h.seam.messages.isEmpty());
+    } else {
+        QCOMPARE(h.code()->toPlainText(), QString());
+        verifyLoadFailed(h.seam);
+        h.seam.messages.clear();
+    }
+    QVERIFY(!h.window->CurrentIsWizard);
+    verifyStillWorks(h);
+    if (damage == Damage::Mode000)
+        QFile::setPermissions(h.fx.path(relative), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestDamaged::indexRewrittenBetweenSelections_data()
+{
+    QTest::addColumn<QByteArray>("rewritten"); // the index file before the second selection
+    QTest::addColumn<QString>("code"); // then shown for row 2; empty: failure message
+    QTest::addColumn<bool>("wizard");
+
+    const QByteArray good = goodSection();
+    QTest::newRow("unchanged") << "[Time]\r\nNumber=2\r\nTime002=0|b|0|\r\n" + good << u"second"_s
+                               << false;
+    QTest::newRow("deleted") << QByteArray() << u"second"_s << false;
+    QTest::newRow("emptied") << good << u"second"_s << false;
+    QTest::newRow("random bytes") << randomBytes(4096, 11) + good << u"second"_s << false;
+    QTest::newRow("record became a wizard of a missing library")
+        << "[Time]\r\nNumber=2\r\nTime002=1|w|0|absent.vrn|\r\n" + good << QString() << true;
+    QTest::newRow("count shrank to 1")
+        << "[Time]\r\nNumber=1\r\nTime002=0|b|0|\r\n" + good << u"second"_s << false;
+    QTest::newRow("cut in the middle of the record")
+        << QByteArray("[Time]\r\nNumber=2\r\nTime002=1") << QString() << true;
+}
+
+void TestDamaged::indexRewrittenBetweenSelections()
+{
+    QFETCH(QByteArray, rewritten);
+    QFETCH(QString, code);
+    QFETCH(bool, wizard);
+    WindowHarness h;
+    h.fx.write(u"system/jsp.vrn"_s,
+        "[Time]\r\nNumber=2\r\nTime001=0|a|0|\r\nTime002=0|b|0|\r\n" + goodSection());
+    writeGoodEffect(h.fx);
+    h.fx.writeText(u"time/001.bos"_s, u"first"_s);
+    h.fx.writeText(u"time/002.bos"_s, u"second"_s);
+    h.open();
+    h.click("ToolButton_Time");
+    h.clickRow(0);
+    QCOMPARE(h.code()->toPlainText(), u"first"_s);
+
+    if (rewritten.isNull())
+        QVERIFY(QFile::remove(h.fx.path(u"system/jsp.vrn"_s)));
+    else
+        h.fx.write(u"system/jsp.vrn"_s, rewritten);
+    // The list keeps what it read; the selection reads the file as it is now.
+    QCOMPARE(h.rowCount(), 2);
+    h.clickRow(1);
+    QCOMPARE(h.window->CurrentIsWizard, wizard);
+    QCOMPARE(h.code()->toPlainText(), code);
+    if (code.isEmpty()) {
+        verifyLoadFailed(h.seam);
+        h.seam.messages.clear();
+    } else {
+        QVERIFY(h.seam.messages.isEmpty());
+    }
+    h.fx.write(u"system/jsp.vrn"_s, goodSection());
+    verifyStillWorks(h);
+}
+
+void TestDamaged::hugeImageCountSaves()
+{
+    // A count of a million names: the page is saved and the one image named is copied.
+    WindowHarness h;
+    h.fx.write(u"system/jsp.vrn"_s,
+        "[Time]\r\nNumber=1\r\nTime001=0|big|1000000|a.gif|||\r\n" + goodSection());
+    writeGoodEffect(h.fx);
+    h.fx.writeText(u"time/001.bos"_s, TimeCode);
+    h.fx.write(u"images/a.gif"_s, "GIF89a");
+    const QString page = h.fx.path(u"out/page.htm"_s);
+    QDir().mkpath(QFileInfo(page).absolutePath());
+    h.open();
+    h.click("ToolButton_Time");
+    h.clickRow(0);
+    h.seam.saveAnswers.enqueue(page);
+    h.click("SpeedButton_Save");
+    QCOMPARE(h.fx.read(u"out/page.htm"_s), vantelle::big5::encode(TimeCode));
+    QCOMPARE(h.fx.read(u"out/a.gif"_s), QByteArray("GIF89a"));
+    QVERIFY(h.seam.messages.isEmpty());
+    verifyStillWorks(h);
+}
+
+void TestDamaged::countNoNumberEndsSaveAfterThePage()
+{
+    // The conversion error leaves the handler (the application shows it); the page is
+    // already written by then and no image is copied.
+    WindowHarness h;
+    h.fx.write(
+        u"system/jsp.vrn"_s, "[Time]\r\nNumber=1\r\nTime001=0|bad|abc|a.gif|\r\n" + goodSection());
+    writeGoodEffect(h.fx);
+    h.fx.writeText(u"time/001.bos"_s, TimeCode);
+    h.fx.write(u"images/a.gif"_s, "GIF89a");
+    const QString page = h.fx.path(u"out/page.htm"_s);
+    QDir().mkpath(QFileInfo(page).absolutePath());
+    h.open();
+    h.click("ToolButton_Time");
+    h.clickRow(0);
+    h.seam.saveAnswers.enqueue(page);
+    QVERIFY_THROWS_EXCEPTION(vantelle::RecordCountError, h.window->SpeedButton_SaveClick());
+    QCOMPARE(h.fx.read(u"out/page.htm"_s), vantelle::big5::encode(TimeCode));
+    QVERIFY(!QFileInfo::exists(h.fx.path(u"out/a.gif"_s)));
+    verifyStillWorks(h);
+}
+
+QTEST_MAIN(TestDamaged)
+#include "tst_damaged.moc"

@@ -1,0 +1,104 @@
+// Damaged plug-in files: a wizard's library and the personal box library replaced by
+// something that is no library, or cut short. The window must show its failure message
+// and go on; it must neither block on a FIFO nor die on a short file.
+#include <QtTest>
+
+#include "damage.h"
+#include "pluginlog.h"
+
+using namespace Qt::StringLiterals;
+
+class TestDamagedPlugins : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void damagedLibrary_data();
+    void damagedLibrary();
+};
+
+namespace {
+
+QByteArray builtPlugin(const QString &name)
+{
+    QFile in(QStringLiteral(VANTELLE_TEST_PLUGIN_DIR "/") + name);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestDamagedPlugins::damagedLibrary_data()
+{
+    QTest::addColumn<bool>("box"); // the personal box library, not a wizard's
+    QTest::addColumn<Damage>("damage");
+
+    const std::pair<const char *, Damage> damages[] = {
+        { "good library", Damage::None },
+        { "missing", Damage::Missing },
+        { "mode 000", Damage::Mode000 },
+        { "FIFO", Damage::Fifo },
+        { "directory", Damage::Directory },
+        { "symbolic link loop", Damage::SymlinkLoop },
+        { "dangling link", Damage::Dangling },
+        { "link to /dev/zero", Damage::Device },
+        { "link to a good library", Damage::GoodLink },
+        { "empty file", Damage::Empty },
+        { "cut short", Damage::Truncated },
+    };
+    for (bool box : { false, true }) {
+        for (auto [name, damage] : damages)
+            QTest::addRow("%s: %s", box ? "box" : "wizard", name) << box << damage;
+    }
+}
+
+void TestDamagedPlugins::damagedLibrary()
+{
+    QFETCH(bool, box);
+    QFETCH(Damage, damage);
+    PluginLog log;
+    WindowHarness h;
+    const QString relative = box ? u"system/personaladd.vrn"_s : u"system/wizard.vrn"_s;
+    h.fx.write(u"system/jsp.vrn"_s,
+        "[Good]\r\nNumber=2\r\nGood001=0|fine|0|\r\nGood002=1|w|0|wizard.vrn|\r\n");
+    writeGoodEffect(h.fx);
+    const QByteArray library = builtPlugin(u"recorder.vrn"_s);
+    QVERIFY(!library.isEmpty());
+    std::unique_ptr<FifoWatch> fifo;
+    applyDamage(h.fx, relative, damage, library, fifo);
+    h.open();
+    if (box) {
+        h.trigger("Personal_Jsp");
+    } else {
+        h.clickRow(1);
+        QVERIFY(h.window->CurrentIsWizard);
+    }
+
+    if (fifo)
+        QVERIFY2(!fifo->opened(), "the window opened a FIFO as a plug-in library");
+    const bool loads = damage == Damage::None || damage == Damage::GoodLink
+        || (damage == Damage::Mode000 && runsAsRoot());
+    QCOMPARE(h.window->pluginSlot().shown(), loads);
+    if (loads) {
+        QVERIFY(h.seam.messages.isEmpty());
+        QCOMPARE(log.calls(), QStringList { u"recorder ShowForm"_s });
+    } else {
+        QCOMPARE(h.seam.messages.size(), 1);
+        const QString text = h.seam.messages[0].text;
+        if (box)
+            QVERIFY2(text.startsWith(u"加載錯誤，請到"_s) && text.endsWith(u"重新下載程序！"_s),
+                qPrintable(text));
+        else
+            QCOMPARE(text, u"加載該特效失敗！"_s);
+        QCOMPARE(h.seam.messages[0].style, 0x10u);
+        QVERIFY(log.calls().isEmpty());
+        h.seam.messages.clear();
+    }
+    verifyStillWorks(h);
+    if (loads)
+        QCOMPARE(log.calls(), (QStringList { u"recorder ShowForm"_s, u"recorder CloseForm"_s }));
+    if (damage == Damage::Mode000)
+        QFile::setPermissions(h.fx.path(relative), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+QTEST_MAIN(TestDamagedPlugins)
+#include "tst_damagedplugins.moc"
