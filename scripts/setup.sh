@@ -7,7 +7,7 @@ build=${VANTELLE_BUILD_DIR:-$root/build}
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libchm-dev fp-utils libbenchmark-dev
   fonts-arphic-uming fonts-dejavu-core
   xvfb xauth xdotool xclip x11-utils

@@ -1,6 +1,9 @@
 #include "application.h"
 
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
 
 #include <exception>
@@ -24,6 +27,14 @@ bool Application::notify(QObject *receiver, QEvent *event)
         ShowException(QString());
     }
     return false;
+}
+
+void Application::installTranslations()
+{
+    m_qtTexts = new QTranslator(this);
+    if (m_qtTexts->load(QLocale(QLocale::Chinese, QLocale::Taiwan), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(m_qtTexts);
 }
 
 void Application::ShowException(const QString &message)

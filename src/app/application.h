@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+class QTranslator;
+
 namespace vantelle::platform {
 class Seam;
 }
@@ -17,11 +19,15 @@ public:
     void setSeam(platform::Seam *seam) { m_seam = seam; }
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // Qt's own texts (dialog buttons and labels) in Traditional Chinese.
+    void installTranslations();
+
     // The application's exception display.
     void ShowException(const QString &message);
 
 private:
     platform::Seam *m_seam = nullptr;
+    QTranslator *m_qtTexts = nullptr;
 };
 
 // Font faces of the design that Linux lacks, mapped to installed look-alikes.

@@ -17,6 +17,7 @@ int main(int argc, char *argv[])
         QApplication::setApplicationDisplayName(QStringLiteral("Vantellev3.6"));
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/app_icon.png")));
         vantelle::app::substituteFonts();
+        app.installTranslations();
         // Web links in the manual open like the program's own links.
         vantelle::help::setExternalLinkHandler([&seam](const QUrl &url) {
             seam.openUrl(nullptr, url, vantelle::platform::ShowCommand::Maximized);

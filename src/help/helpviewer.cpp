@@ -62,7 +62,7 @@ HelpViewer::HelpViewer(QWidget *parent)
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("說明"));
-    resize(880, 620);
+    resize(1000, 700); // the manual's 700-pixel pictures fit beside the contents
 
     m_back = makeButton(
         this, "HelpBack", QStringLiteral("上一頁"), QStyle::SP_ArrowBack, QKeySequence::Back);
@@ -98,7 +98,7 @@ HelpViewer::HelpViewer(QWidget *parent)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setCollapsible(1, false);
-    m_splitter->setSizes({ 230, 650 });
+    m_splitter->setSizes({ 230, 770 });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -52,13 +52,17 @@ QString qtFileFilter(const QString &windowsFilter)
 std::optional<QString> QtSeam::saveFileName(QWidget *owner, const QString &filter,
                                             const QString &initialName)
 {
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(qtFileFilter(filter));
     // The program asks its own overwrite question.
-    const QString name = QFileDialog::getSaveFileName(owner, QString(), initialName,
-                                                      qtFileFilter(filter), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
-    if (name.isEmpty())
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!initialName.isEmpty())
+        dialog.selectFile(initialName);
+    dialog.resize(780, 480); // room for the type and date columns
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return name;
+    return dialog.selectedFiles().constFirst();
 }
 
 std::optional<FontChoice> QtSeam::chooseFont(QWidget *owner, const FontChoice &initial)

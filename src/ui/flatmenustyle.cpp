@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
+#include <QStyleOptionToolButton>
 
 namespace vantelle::ui {
 
@@ -90,6 +91,19 @@ void FlatMenuStyle::drawControl(ControlElement element, const QStyleOption *opti
     if (!shortcut.isEmpty())
         painter->drawText(textRect, flags | Qt::AlignRight, shortcut);
     painter->restore();
+}
+
+void FlatMenuStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                       QPainter *painter, const QWidget *widget) const
+{
+    if (const auto *button = qstyleoption_cast<const QStyleOptionToolButton *>(option);
+        control == CC_ToolButton && button) {
+        QStyleOptionToolButton plain = *button;
+        plain.features &= ~QStyleOptionToolButton::HasMenu;
+        QProxyStyle::drawComplexControl(control, &plain, painter, widget);
+        return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 void FlatMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,

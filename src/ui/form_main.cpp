@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCursor>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -108,6 +109,21 @@ void TForm_Main::applyDesignLook()
     splitter->setSizes({DesignListWidth, 678 - DesignListWidth - splitter->handleWidth()});
     splitter->setStretchFactor(1, 1);
 
+    // Colours as palettes, not style sheets, so that the code box's colours stay settable.
+    const QColor workingArea(221, 221, 221);
+    for (const char *name : {"Panel_Mid", "Panel_Mid_Top", "CoolBar1", "Panel_Mid_Left",
+                             "Panel_Mid_Left_Top", "Panel_Mid_Bottom", "Panel_Mid_Right",
+                             "Panel_CodeBtn", "Panel_Code", "Splitter1"}) {
+        auto *panel = findChild<QWidget *>(QLatin1String(name));
+        QPalette pal = panel->palette();
+        pal.setColor(QPalette::Window, workingArea);
+        panel->setPalette(pal);
+        panel->setAutoFillBackground(true);
+    }
+    QPalette label = m_ui->Label_JspNumber->palette();
+    label.setColor(QPalette::WindowText, QColor(128, 64, 64));
+    m_ui->Label_JspNumber->setPalette(label);
+
     QPalette code = m_ui->RichEdit_Code->palette();
     code.setColor(QPalette::Base, QColor(230, 230, 255));
     code.setColor(QPalette::Text, QColor(171, 84, 84));
@@ -167,8 +183,16 @@ void TForm_Main::buildMenus()
     for (auto [button, menu] : drops) {
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
-        // No arrow: the caption alone, as on a menu bar.
-        button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+        button->setStyle(m_menuStyle); // the caption alone, no arrow, as on a menu bar
+        // The button was left hovered when the menu took the mouse; put that right.
+        connect(menu, &QMenu::aboutToHide, button, [button] {
+            QMetaObject::invokeMethod(button, [button] {
+                if (!button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
+                    button->setAttribute(Qt::WA_UnderMouse, false);
+                    button->update();
+                }
+            }, Qt::QueuedConnection);
+        });
     }
 }
 

@@ -37,9 +37,11 @@ QColor textColor(const WindowHarness &h)
 {
     return h.code()->palette().color(QPalette::Text);
 }
+// What the code box really shows in an empty corner, not just its palette.
 QColor background(const WindowHarness &h)
 {
-    return h.code()->palette().color(QPalette::Base);
+    QWidget *viewport = h.code()->viewport();
+    return viewport->grab().toImage().pixelColor(viewport->width() - 4, viewport->height() - 4);
 }
 
 // Runs `inside` while the About window is shown modally, then makes sure it is gone.
