@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program, its plug-ins and every test suite with AddressSanitizer and
-# UndefinedBehaviorSanitizer into build-asan/ and runs the suites. Any finding fails the
-# suite that hit it. Benchmarks are left out: they measure nothing useful here.
+# UndefinedBehaviorSanitizer into build-asan/ and runs the suites; any finding fails the
+# suite that hit it. Extra arguments go to ctest (say -R tst_damaged).
+# Benchmarks are left out: timing under the sanitizers tells nothing.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VANTELLE_ASAN_BUILD_DIR:-$root/build-asan}
@@ -12,10 +13,12 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build"
 
-supp=$root/scripts/sanitize
-# halt_on_error: the first report ends the process, so ctest sees the suite fail.
-# detect_leaks: see LEAKS below.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=1:suppressions=$supp/asan.supp}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$supp/lsan.supp:print_suppressions=0}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp}
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 900
+# halt_on_error: the first report ends the process, so the suite fails there.
+# detect_leaks: the suites are leak-free with Qt 6.4 as it is, so leaks count too. A leak
+# whose stack shows "<unknown module>" was allocated in a plug-in that has since been
+# released (dlclose): the frames of an unmapped library cannot be named afterwards.
+# Plug-ins and host are built alike (the same flags reach every MODULE library), which
+# ASan needs; no suppression file is used because Qt itself reports nothing here.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

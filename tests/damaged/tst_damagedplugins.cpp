@@ -15,9 +15,17 @@ class TestDamagedPlugins : public QObject
 private Q_SLOTS:
     void damagedLibrary_data();
     void damagedLibrary();
+    void formLeftBehind_data();
+    void formLeftBehind();
 };
 
 namespace {
+
+bool libraryMapped(const QString &path)
+{
+    QFile maps(u"/proc/self/maps"_s);
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path));
+}
 
 QByteArray builtPlugin(const QString &name)
 {
@@ -98,6 +106,48 @@ void TestDamagedPlugins::damagedLibrary()
         QCOMPARE(log.calls(), (QStringList { u"recorder ShowForm"_s, u"recorder CloseForm"_s }));
     if (damage == Damage::Mode000)
         QFile::setPermissions(h.fx.path(relative), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestDamagedPlugins::formLeftBehind_data()
+{
+    QTest::addColumn<QString>("plugin");
+    QTest::addColumn<bool>("byClosing"); // unloaded by closing the window, not by a selection
+    for (const char *fault : { "leaves_form", "delete_later", "close_throws" }) {
+        const QString plugin = u"faulty_"_s + QLatin1String(fault) + u".vrn"_s;
+        QTest::addRow("%s, next selection", fault) << plugin << false;
+        QTest::addRow("%s, window closed", fault) << plugin << true;
+    }
+}
+
+// The form's code is unmapped with the library: whatever of it the plug-in left in the
+// panel must be gone by then, or the next paint or the window's destruction crashes.
+void TestDamagedPlugins::formLeftBehind()
+{
+    QFETCH(QString, plugin);
+    QFETCH(bool, byClosing);
+    WindowHarness h;
+    h.fx.write(u"system/jsp.vrn"_s,
+        "[Good]\r\nNumber=2\r\nGood001=0|fine|0|\r\nGood002=1|w|0|wizard.vrn|\r\n");
+    writeGoodEffect(h.fx);
+    const QString library = h.fx.path(u"system/wizard.vrn"_s);
+    QVERIFY(QFile::copy(QStringLiteral(FAULTY_PLUGIN_DIR "/") + plugin, library));
+    h.open();
+    h.clickRow(1);
+    QWidget *panel = h.child("Panel_Code");
+    QVERIFY(h.window->pluginSlot().shown());
+    QVERIFY(panel->findChild<QWidget *>(u"FaultyForm"_s));
+
+    if (byClosing) {
+        h.window.reset();
+    } else {
+        h.clickRow(0);
+        QVERIFY(!h.window->pluginSlot().shown());
+        QVERIFY(!panel->findChild<QWidget *>(u"FaultyForm"_s));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        h.window->repaint();
+        QCOMPARE(h.code()->toPlainText(), QString::fromLatin1(GoodCode));
+    }
+    QVERIFY(!libraryMapped(library));
 }
 
 QTEST_MAIN(TestDamagedPlugins)
