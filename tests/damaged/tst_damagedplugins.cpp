@@ -1,6 +1,7 @@
 // Damaged plug-in files: a wizard's library and the personal box library replaced by
 // something that is no library, or cut short. The window must show its failure message
-// and go on; it must neither block on a FIFO nor die on a short file.
+// and go on; it must neither block on a FIFO nor die on a short file. And careless
+// wizards: a form left in the panel after CloseForm must not outlive the library.
 #include <QtTest>
 
 #include "damage.h"
