@@ -23,9 +23,11 @@ add_dependencies(bench_ui_startup bench_ui_main_twin bench_ui_minimal_window)
 
 vantelle_add_bench(NAME bench_ui_views
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_views.cpp
-  LIBRARIES vantelle_ui Qt6::Test)
-target_include_directories(bench_ui_views PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  LIBRARIES vantelle_app vantelle_ui Qt6::Test)
+target_include_directories(bench_ui_views PRIVATE ${PROJECT_SOURCE_DIR}/tests/support
+  ${PROJECT_SOURCE_DIR}/src/app)
 
+# Not a benchmark: prints the time of each start-up step once, to see where it goes.
 add_executable(bench_ui_startup_phases ${CMAKE_CURRENT_LIST_DIR}/ui_startup_phases.cpp)
 vantelle_strict(bench_ui_startup_phases)
 target_include_directories(bench_ui_startup_phases PRIVATE ${PROJECT_SOURCE_DIR}/src/app)

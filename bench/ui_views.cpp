@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "application.h"
 #include "catalogue/big5.h"
 #include "catalogue/category.h"
 #include "catalogue/listing.h"
@@ -347,6 +348,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program's font set-up, so that the window draws with the faces it shows.
+    vantelle::app::substituteFonts();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
