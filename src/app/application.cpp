@@ -50,6 +50,12 @@ void substituteFonts()
 {
     QFont::insertSubstitution(QStringLiteral("細明體"), QStringLiteral("AR PL UMing TW"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+    // The Ming face carries no hinting of its own, so FreeType would run its autohinter
+    // on every glyph it measures or draws: that was a third of start-up. Fonts that do
+    // not set a preference inherit this one; at 12 px the glyphs look the same.
+    QFont font = QApplication::font();
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QApplication::setFont(font);
 }
 
 } // namespace vantelle::app

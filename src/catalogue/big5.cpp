@@ -60,64 +60,87 @@ char16_t escapeOf(std::uint8_t b)
     return char16_t(ByteEscapeBase + (b - 0x80));
 }
 
-// glibc's CP950 mapping, asked of iconv once per process for every byte pair. Calling
-// iconv per run of text costs about a microsecond per call, far more than the lookup,
-// and a list of 10,000 short names needs 10,000 runs. Only pairs that decode and encode
-// back to themselves are kept, which is what makes the round trip lossless.
+// glibc's CP950 mapping, asked of iconv for every byte pair. Calling iconv per run of
+// text costs about a microsecond per call, far more than the lookup, and a list of
+// 10,000 short names needs 10,000 runs. Only pairs that decode and encode back to
+// themselves are kept, which is what makes the round trip lossless. A lead byte's row
+// is asked for when first met: the whole table is 46,000 iconv calls, about 5 ms that
+// start-up spent before the window showed, while the names of a category touch a few
+// rows. Encoding needs every row.
 class Mapping
 {
 public:
     Mapping()
+        : m_decoder(Utf16Name, Big5Name)
+        , m_encoder(Big5Name, Utf16Name)
     {
-        const Descriptor decoder(Utf16Name, Big5Name);
-        const Descriptor encoder(Big5Name, Utf16Name);
         // glibc maps every byte up to 0x80 to itself.
         for (int b = 0; b <= 0x80; ++b)
             m_encode[b] = std::uint16_t(b);
-        for (int lead = 0x81; lead <= 0xFE; ++lead) {
-            for (int trail = 0; trail <= 0xFF; ++trail) {
-                const char pair[2] = { char(lead), char(trail) };
-                char16_t unit[2] = {};
-                size_t written = 0;
-                if (!decoder.convertWhole(pair, 2, unit, sizeof unit, written)
-                    || written != sizeof(char16_t))
-                    continue;
-                char back[4] = {};
-                const bool same
-                    = encoder.convertWhole(unit, sizeof(char16_t), back, sizeof back, written)
-                    && written == 2 && back[0] == pair[0] && back[1] == pair[1];
-                if (!same || isByteEscape(unit[0]) || unit[0] <= 0x80 || unit[0] == Duplicate) {
-                    m_decode[index(lead, trail)] = Duplicate;
-                    continue;
-                }
-                m_decode[index(lead, trail)] = unit[0];
-                m_encode[unit[0]] = std::uint16_t(lead << 8 | trail);
-            }
-        }
     }
 
     // Marks a pair that decodes to a character that encodes to other bytes.
     static constexpr char16_t Duplicate = 0xFFFF;
 
     // The character of a round-trip pair, Duplicate, or 0 when the pair does not decode.
-    char16_t decodePair(std::uint8_t lead, std::uint8_t trail) const
+    char16_t decodePair(std::uint8_t lead, std::uint8_t trail)
     {
+        fillRow(lead);
         return m_decode[index(lead, trail)];
     }
     // The single byte (below 0x100) or the pair (lead << 8 | trail) of ch, or 0 when none
     // (U+0000 is the byte 0: the caller asks for it first).
-    std::uint16_t encodeChar(char16_t ch) const { return m_encode[ch]; }
+    std::uint16_t encodeChar(char16_t ch)
+    {
+        if (!m_allRows) {
+            for (int lead = 0x81; lead <= 0xFE; ++lead)
+                fillRow(std::uint8_t(lead));
+            m_allRows = true;
+        }
+        return m_encode[ch];
+    }
 
 private:
     static int index(int lead, int trail) { return (lead - 0x81) * 256 + trail; }
 
+    void fillRow(std::uint8_t lead)
+    {
+        bool &filled = m_rowFilled[lead - 0x81];
+        if (filled)
+            return;
+        filled = true;
+        for (int trail = 0; trail <= 0xFF; ++trail) {
+            const char pair[2] = { char(lead), char(trail) };
+            char16_t unit[2] = {};
+            size_t written = 0;
+            if (!m_decoder.convertWhole(pair, 2, unit, sizeof unit, written)
+                || written != sizeof(char16_t))
+                continue;
+            char back[4] = {};
+            const bool same
+                = m_encoder.convertWhole(unit, sizeof(char16_t), back, sizeof back, written)
+                && written == 2 && back[0] == pair[0] && back[1] == pair[1];
+            if (!same || isByteEscape(unit[0]) || unit[0] <= 0x80 || unit[0] == Duplicate) {
+                m_decode[index(lead, trail)] = Duplicate;
+                continue;
+            }
+            m_decode[index(lead, trail)] = unit[0];
+            m_encode[unit[0]] = std::uint16_t(lead << 8 | trail);
+        }
+    }
+
+    const Descriptor m_decoder;
+    const Descriptor m_encoder;
+    std::array<bool, 126> m_rowFilled {};
+    bool m_allRows = false;
     std::array<char16_t, 126 * 256> m_decode {};
     std::array<std::uint16_t, 0x10000> m_encode {};
 };
 
-const Mapping &mapping()
+// The user-interface thread is the only one that decodes or encodes.
+Mapping &mapping()
 {
-    static const std::unique_ptr<const Mapping> table = std::make_unique<const Mapping>();
+    static const std::unique_ptr<Mapping> table = std::make_unique<Mapping>();
     return *table;
 }
 
@@ -134,7 +157,7 @@ enum class LineEnds { Keep, CrLf };
 // `probe` set it stops at the first character that needs a reference and returns false.
 bool encodeInto(QStringView text, QByteArray &out, LineEnds lineEnds, bool probe)
 {
-    const Mapping &map = mapping();
+    Mapping &map = mapping();
     const char16_t *const units = text.utf16();
     const qsizetype n = text.size();
     // At most two bytes per unit, except for references, which grow the array.
@@ -188,7 +211,7 @@ bool encodeInto(QStringView text, QByteArray &out, LineEnds lineEnds, bool probe
 
 QString decode(QByteArrayView bytes)
 {
-    const Mapping &map = mapping();
+    Mapping &map = mapping();
     QString result(bytes.size(), Qt::Uninitialized);
     auto *out = reinterpret_cast<char16_t *>(result.data());
     const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.data());

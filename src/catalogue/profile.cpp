@@ -155,15 +155,17 @@ const ProfileFile::Entry *ProfileFile::entry(QByteArrayView sectionName, QByteAr
     return nullptr;
 }
 
-QByteArray getString(const ProfileFile &file, QByteArrayView section, QByteArrayView key,
+namespace {
+
+// GetPrivateProfileStringA's answer from the entry found, if any.
+QByteArray stringAnswer(bool found, bool hasValue, QByteArrayView value,
     QByteArrayView defaultValue, int bufferSize)
 {
     if (bufferSize <= 0)
         return {};
-    const ProfileFile::Entry *e = file.entry(section, key);
     QByteArrayView result;
-    if (e && e->hasValue) {
-        result = e->value;
+    if (found && hasValue) {
+        result = value;
     } else {
         result = cutAtNul(defaultValue);
         while (!result.isEmpty() && result.back() == ' ')
@@ -172,10 +174,38 @@ QByteArray getString(const ProfileFile &file, QByteArrayView section, QByteArray
     return toBytes(result.first(qMin(result.size(), qsizetype(bufferSize - 1))));
 }
 
+} // namespace
+
+QByteArray getString(const ProfileFile &file, QByteArrayView section, QByteArrayView key,
+    QByteArrayView defaultValue, int bufferSize)
+{
+    const ProfileFile::Entry *e = file.entry(section, key);
+    return e ? stringAnswer(true, e->hasValue, e->value, defaultValue, bufferSize)
+             : stringAnswer(false, false, {}, defaultValue, bufferSize);
+}
+
 QByteArray getPrivateProfileString(QByteArrayView section, QByteArrayView key,
     QByteArrayView defaultValue, int bufferSize, const QString &path)
 {
-    return getString(ProfileFile::load(path), section, key, defaultValue, bufferSize);
+    // One pass that stops at the key, without a table of the whole file: building one
+    // cost 5 ms a read in an index of 10,000 effects, and each selection reads anew.
+    QFile f(path);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QByteArrayView wantedSection = lookupName(section);
+    const QByteArrayView wantedKey = lookupName(key);
+    bool inSection = false; // within the first section of that name
+    ProfileScanner scanner(bytes);
+    ProfileLine line;
+    while (scanner.next(line)) {
+        if (line.kind == ProfileLine::Header) {
+            if (inSection)
+                break; // the first section of that name has no such key
+            inSection = sameName(line.name, wantedSection);
+        } else if (inSection && sameName(line.name, wantedKey)) {
+            return stringAnswer(true, line.hasValue, line.value, defaultValue, bufferSize);
+        }
+    }
+    return stringAnswer(false, false, {}, defaultValue, bufferSize);
 }
 
 std::uint32_t profileIntFromText(QByteArrayView text)

@@ -36,6 +36,41 @@ const QString Warning = QStringLiteral("警告");
 const QString LoadFailed = QStringLiteral("加載該特效失敗！");
 constexpr int DesignListWidth = 185;
 
+// QTextDocument spends about 5 us on every block it creates, so a code file of 27,000
+// lines took 40 times as long to show as to read and decode. A long text goes into the
+// code box with up to LinesPerBlock lines in a block, joined by U+2028: the box breaks
+// the line there, and toPlainText() and copying give it back as '\n'. Texts of the
+// usual size keep one block per line, so that a triple click still selects one line.
+constexpr qsizetype GroupFromSize = 64 * 1024; // characters
+constexpr int LinesPerBlock = 32;
+
+QString codeBoxText(QString text)
+{
+    if (text.size() < GroupFromSize)
+        return text;
+    // The line ends QTextCursor::insertText() knows: CR LF, lone LF, lone CR.
+    QChar *out = text.data();
+    const QChar *in = out;
+    const QChar *const end = in + text.size();
+    int inBlock = 0;
+    while (in != end) {
+        QChar ch = *in++;
+        if (ch == u'\r' || ch == u'\n') {
+            if (ch == u'\r' && in != end && *in == u'\n')
+                ++in;
+            if (++inBlock == LinesPerBlock) {
+                inBlock = 0;
+                ch = u'\n';
+            } else {
+                ch = QChar::LineSeparator;
+            }
+        }
+        *out++ = ch;
+    }
+    text.truncate(out - text.constData());
+    return text;
+}
+
 QFont designFont()
 {
     QFont font(QStringLiteral("細明體"));
@@ -393,7 +428,7 @@ bool TForm_Main::loadCodeFile(const QString &path)
     QFile file(path);
     if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
-    m_ui->RichEdit_Code->setPlainText(big5::decode(file.readAll()));
+    m_ui->RichEdit_Code->setPlainText(codeBoxText(big5::decode(file.readAll())));
     return true;
 }
 
@@ -443,7 +478,7 @@ void TForm_Main::takeWizardOutput()
     // After a failed start no wizard can answer: the code box stays as it is.
     if (const auto code = m_slot.outputCode())
         m_ui->RichEdit_Code->setPlainText(
-            big5::decode(QByteArrayView(code->data(), qsizetype(code->size()))));
+            codeBoxText(big5::decode(QByteArrayView(code->data(), qsizetype(code->size())))));
 }
 
 void TForm_Main::SpeedButton_PreviewClick()

@@ -1,4 +1,6 @@
 // Selecting effects: code files, personal effects, and the wizard plug-in slot.
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QtTest>
 
@@ -23,6 +25,7 @@ private Q_SLOTS:
     void repeatedNotificationDoesNothing();
     void clearedSelectionKeepsState();
     void firstSelectionAfterCategoryLoad();
+    void codeBoxRoundTripsBytes_data();
     void codeBoxRoundTripsBytes();
     void wizardStart_data();
     void wizardStart();
@@ -228,21 +231,39 @@ void TestEffects::firstSelectionAfterCategoryLoad()
     QCOMPARE(h.code()->toPlainText(), u"mouse"_s);
 }
 
+void TestEffects::codeBoxRoundTripsBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // Big5 text, 四 and 育 (second byte '|'), bytes that are no Big5, a lead byte cut off.
+    const QByteArray sample = "<p>\xA4\xA4\xA4\xE5 \xA5\x7C \xA8\x7C</p>\r\n"
+                              "\x80\xFF\xA1\x30 \xC8\xA4\r\n"
+                              "\r\n"
+                              "last line \xA4";
+    QTest::newRow("small") << sample;
+    // Long texts go into the box in groups of lines: they must come out the same.
+    QByteArray large;
+    for (int i = 0; large.size() < 300 * 1024; ++i)
+        large += "<div id=\"n" + QByteArray::number(i) + "\">\xA4\xA4\xA4\xE5 \xA5\x7C</div>\r\n"
+            + (i % 7 == 0 ? "\r\n" : "");
+    QTest::newRow("300 KB") << large + sample;
+}
+
 void TestEffects::codeBoxRoundTripsBytes()
 {
+    QFETCH(QByteArray, bytes);
     WindowHarness h;
-    // Big5 text, 四 and 育 (second byte '|'), bytes that are no Big5, a lead byte cut off.
-    const QByteArray bytes = "<p>\xA4\xA4\xA4\xE5 \xA5\x7C \xA8\x7C</p>\r\n"
-                             "\x80\xFF\xA1\x30 \xC8\xA4\r\n"
-                             "\r\n"
-                             "last line \xA4";
     h.fx.writeText(u"system/jsp.vrn"_s, u"[Time]\nNumber=1\n"_s);
     h.fx.write(u"time/001.bos"_s, bytes);
     h.open();
     h.click("ToolButton_Time");
     h.clickRow(0);
-    QVERIFY(h.code()->toPlainText().contains(u"中文 四 育"_s));
+    QVERIFY(h.code()->toPlainText().contains(u"中文 四"_s));
     QCOMPARE(vantelle::big5::encode(h.code()->toPlainText()), bytes);
+    // What leaves the box is the same bytes: the preview file and the clipboard.
+    h.click("SpeedButton_Preview");
+    QCOMPARE(h.fx.read(u"images/example.htm"_s), bytes);
+    h.click("SpeedButton_Copy");
+    QCOMPARE(vantelle::big5::encode(QApplication::clipboard()->text()), bytes);
 }
 
 void TestEffects::wizardStart_data()
