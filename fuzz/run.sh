@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs every fuzz target at once for $1 seconds (default 600), each on a working copy of
-# its seed corpus, and leaves one log per target in $2 (default build-fuzz/runs/).
+# its seed corpus, and leaves one log per target in $2 (default build-fuzz/runs/). The
+# build folder is build-fuzz/ or $VANTELLE_FUZZ_BUILD_DIR (see build.sh).
 # Crash inputs land beside the logs; the seed corpora in the repo are not touched.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-600}
-build=${BUILD:-$root/build-fuzz}
+build=${VANTELLE_FUZZ_BUILD_DIR:-$root/build-fuzz}
 out=${2:-$build/runs}
 mkdir -p "$out"
 declare -A dict=([fuzz_profile]=profile.dict [fuzz_listing]=profile.dict [fuzz_records]=records.dict)
