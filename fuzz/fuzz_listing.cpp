@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
-#include <memory>
 
 #include "catalogue/big5.h"
 #include "catalogue/category.h"
@@ -21,17 +20,21 @@ namespace {
 
 constexpr int RowsCompared = 1100; // past 999, where the keys change to four digits
 
-const QTemporaryDir &folder()
+// The folder the index file is written to for every input: $VANTELLE_FUZZ_SCRATCH when
+// set (run.sh points it at RAM and removes it afterwards: libFuzzer may end the process
+// without running destructors), otherwise a temporary folder of its own.
+QString folder()
 {
-    // A RAM-backed folder when there is one: the file is rewritten for every input.
-    static const auto dir = [] {
-        const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
-                                                                       : QDir::tempPath();
-        auto d = std::make_unique<QTemporaryDir>(base + QStringLiteral("/vantelle-fuzz-XXXXXX"));
-        QDir(d->path()).mkpath(QStringLiteral("system"));
-        return d;
+    static const QString path = [] {
+        QString dir = qEnvironmentVariable("VANTELLE_FUZZ_SCRATCH");
+        if (dir.isEmpty()) {
+            static QTemporaryDir temporary;
+            dir = temporary.path();
+        }
+        QDir().mkpath(dir + QStringLiteral("/system"));
+        return dir;
     }();
-    return *dir;
+    return path;
 }
 
 void writeIndex(const QString &path, QByteArrayView bytes)
@@ -62,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The first byte picks the category; the rest is the index file.
     const auto category = EffectCategory(data[0] % CategoryCount);
     const QByteArrayView bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    const ExeDir exeDir(folder().path());
+    const ExeDir exeDir(folder());
     writeIndex(indexFilePath(exeDir, category), bytes);
 
     const CategoryListing listing = CategoryListing::read(exeDir, category);

@@ -10,6 +10,10 @@ build=${VANTELLE_FUZZ_BUILD_DIR:-$root/build-fuzz}
 out=${2:-$build/runs}
 mkdir -p "$out"
 declare -A dict=([fuzz_profile]=profile.dict [fuzz_listing]=profile.dict [fuzz_records]=records.dict)
+# The listing target rewrites an index file for every input: in RAM when there is some.
+scratch=$([ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/vantelle-fuzz-$$
+trap 'rm -rf "$scratch"' EXIT
+export VANTELLE_FUZZ_SCRATCH=$scratch
 pids=()
 for target in fuzz_profile fuzz_records fuzz_big5 fuzz_listing; do
   work=$out/$target-corpus
