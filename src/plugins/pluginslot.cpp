@@ -7,6 +7,8 @@
 
 #include <dlfcn.h>
 
+#include "libraryfile.h"
+
 namespace vantelle::plugins {
 
 namespace {
@@ -40,6 +42,8 @@ bool PluginSlot::start(Kind kind, const QString &path, QWidget *panel)
     if (PluginShown)
         return true;
 
+    if (!isLoadableLibraryFile(path))
+        return false;
     PluginModule = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!PluginModule)
         return false;
@@ -55,14 +59,11 @@ bool PluginSlot::start(Kind kind, const QString &path, QWidget *panel)
         return false;
     }
 
-    // Widgets that a failing ShowForm left in the panel must go before the code is unmapped.
-    const QList<QWidget *> before = panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    m_panel = panel;
+    m_hostChildren = panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     if (!guarded([&] { ShowFormProc(panel); })) {
         guarded([&] { CloseFormProc(); });
-        for (QWidget *child : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (!before.contains(child))
-                delete child;
-        }
+        removeLeftovers();
         release();
         return false;
     }
@@ -75,8 +76,20 @@ void PluginSlot::UnloadPlugin()
     if (!PluginShown)
         return;
     guarded([&] { CloseFormProc(); });
+    removeLeftovers();
     release();
     PluginShown = false;
+}
+
+void PluginSlot::removeLeftovers()
+{
+    // Widgets of the plug-in still in the panel would outlive its code.
+    if (!m_panel)
+        return;
+    for (QWidget *child : m_panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!m_hostChildren.contains(child))
+            delete child;
+    }
 }
 
 std::optional<std::string> PluginSlot::outputCode()

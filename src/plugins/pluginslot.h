@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <optional>
 #include <string>
 
 #include "vantelle_plugin.h"
 
-class QWidget;
 
 namespace vantelle::plugins {
 
@@ -40,6 +42,7 @@ public:
 
 private:
     void release();
+    void removeLeftovers();
 
     void *PluginModule = nullptr;
     VantelleShowFormProc ShowFormProc = nullptr;
@@ -47,6 +50,8 @@ private:
     VantelleOutputCodeProc OutputCodeProc = nullptr;
     bool PluginShown = false;
     void *m_outputModule = nullptr; // the library that OutputCodeProc came from
+    QPointer<QWidget> m_panel;
+    QList<QWidget *> m_hostChildren; // the panel's own widgets, before ShowForm
 };
 
 } // namespace vantelle::plugins
