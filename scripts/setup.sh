@@ -12,6 +12,7 @@ packages=(
   fonts-arphic-uming fonts-dejavu-core
   xvfb xauth xdotool xclip x11-utils
   chromium
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

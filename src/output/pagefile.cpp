@@ -41,13 +41,14 @@ QString saveTarget(const QString &chosenName)
 }
 
 QStringList copyImages(const QString &sourceFolder, const QList<QByteArray> &names,
-                       const QString &targetFolder)
+                       const QString &targetFolder, const QString &page)
 {
+    const QString pagePath = QFileInfo(page).absoluteFilePath();
     namespace fs = std::filesystem;
     QStringList failed;
     for (const QByteArray &name : names) {
         const QString fileName = big5::decode(name);
-        if (!isPlainFileName(fileName))
+        if (!isPlainFileName(fileName) || QDir(targetFolder).absoluteFilePath(fileName) == pagePath)
             continue;
         const fs::path source = QFile::encodeName(QDir(sourceFolder).filePath(fileName)).toStdString();
         const fs::path target = QFile::encodeName(QDir(targetFolder).filePath(fileName)).toStdString();

@@ -15,9 +15,10 @@ QString writePageFile(const QString &path, const QByteArray &bytes);
 QString saveTarget(const QString &chosenName);
 
 // Copies the named images from `sourceFolder` into `targetFolder`, replacing files of the
-// same name. Missing sources and names that are not plain file names are skipped.
-// Returns the names that exist but could not be copied.
+// same name. Missing sources, names that are not plain file names and an image that
+// would replace `page` itself are skipped. Returns the names that exist but could not be
+// copied.
 QStringList copyImages(const QString &sourceFolder, const QList<QByteArray> &names,
-                       const QString &targetFolder);
+                       const QString &targetFolder, const QString &page);
 
 } // namespace vantelle::output

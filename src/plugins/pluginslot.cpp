@@ -60,7 +60,9 @@ bool PluginSlot::start(Kind kind, const QString &path, QWidget *panel)
     }
 
     m_panel = panel;
-    m_hostChildren = panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    m_hostChildren.clear();
+    for (QWidget *child : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        m_hostChildren.append(child);
     if (!guarded([&] { ShowFormProc(panel); })) {
         guarded([&] { CloseFormProc(); });
         removeLeftovers();

@@ -51,7 +51,7 @@ private:
     bool PluginShown = false;
     void *m_outputModule = nullptr; // the library that OutputCodeProc came from
     QPointer<QWidget> m_panel;
-    QList<QWidget *> m_hostChildren; // the panel's own widgets, before ShowForm
+    QList<QPointer<QWidget>> m_hostChildren; // the panel's own widgets, before ShowForm
 };
 
 } // namespace vantelle::plugins

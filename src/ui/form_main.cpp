@@ -544,7 +544,7 @@ void TForm_Main::SpeedButton_SaveClick()
     // A count that is no number ends the command here, after the page was written.
     const QList<QByteArray> images = RecordImageList(m_exeDir, currentCategory(), row + 1);
     const QStringList failed = output::copyImages(m_exeDir.file(QStringLiteral("images/")),
-                                                  images.mid(1), QFileInfo(*chosen).absolutePath());
+                                                  images.mid(1), QFileInfo(*chosen).absolutePath(), target);
     if (!failed.isEmpty())
         failureMessage(QStringLiteral("下列圖片無法複製到網頁所在的資料夾：\n") + failed.join(u'\n'));
 }

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void saveWithoutSelectionDoesNothing();
     void saveCopiesImages();
     void saveIntoReadOnlyFolder();
+    void saveNeverReplacesThePageWithAnImage();
     void saveDiskFull();
     void saveBadImageCount();
     void savePersonalEffectImages();
@@ -337,6 +338,22 @@ void TestOutput::saveIntoReadOnlyFolder()
     QCOMPARE(h.seam.messages.size(), 2);
     QVERIFY(h.seam.messages[1].text.contains(h.fx.path(u"out/page.htm"_s)));
     QVERIFY(!QFile::exists(h.fx.path(u"out/a.png"_s)));
+}
+
+void TestOutput::saveNeverReplacesThePageWithAnImage()
+{
+    WindowHarness h;
+    writeCatalogue(h.fx);
+    h.fx.writeText(u"system/jsp.vrn"_s, u"[Time]\nNumber=1\nTime001=0|self|2|self.htm|a.png|\n"_s);
+    h.fx.write(u"images/self.htm"_s, "an image file named like the page");
+    h.open();
+    h.click("ToolButton_Time");
+    h.clickRow(0);
+    h.seam.saveAnswers.enqueue(h.fx.path(u"out/self.htm"_s));
+    QDir().mkpath(h.fx.path(u"out"_s));
+    h.click("SpeedButton_Save");
+    QCOMPARE(h.fx.read(u"out/self.htm"_s), vantelle::big5::encode(u"<p>鐘</p>"_s));
+    QCOMPARE(h.fx.read(u"out/a.png"_s), QByteArray("image a"));
 }
 
 void TestOutput::saveDiskFull()
