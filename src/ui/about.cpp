@@ -1,5 +1,6 @@
 #include "about.h"
 
+#include "designfont.h"
 #include "settings.h"
 #include "skininput.h"
 #include "ui_about.h"
@@ -7,17 +8,6 @@
 namespace vantelle::ui {
 
 TForm_About *Form_About = nullptr;
-
-namespace {
-
-QFont mingFont(int pixels)
-{
-    QFont font(QStringLiteral("細明體"));
-    font.setPixelSize(pixels);
-    return font;
-}
-
-} // namespace
 
 TForm_About::TForm_About(platform::Seam &seam, QWidget *mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint)

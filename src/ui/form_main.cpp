@@ -20,6 +20,7 @@
 #include "catalogue/listing.h"
 #include "catalogue/records.h"
 #include "categorymodel.h"
+#include "designfont.h"
 #include "flatmenustyle.h"
 #include "output/pagefile.h"
 #include "settings.h"
@@ -69,13 +70,6 @@ QString codeBoxText(QString text)
     }
     text.truncate(out - text.constData());
     return text;
-}
-
-QFont designFont()
-{
-    QFont font(QStringLiteral("細明體"));
-    font.setPixelSize(12);
-    return font;
 }
 
 } // namespace
@@ -135,7 +129,7 @@ TForm_Main::~TForm_Main()
 
 void TForm_Main::applyDesignLook()
 {
-    setFont(designFont());
+    setFont(mingFont(12));
     setWindowTitle(QStringLiteral("Vantellev3.6"));
 
     auto *splitter = m_ui->Splitter_Mid;
@@ -163,7 +157,7 @@ void TForm_Main::applyDesignLook()
     code.setColor(QPalette::Base, QColor(230, 230, 255));
     code.setColor(QPalette::Text, QColor(171, 84, 84));
     m_ui->RichEdit_Code->setPalette(code);
-    m_ui->RichEdit_Code->setFont(designFont());
+    m_ui->RichEdit_Code->setFont(mingFont(12));
 
     // The selected row stays highlighted when the list loses focus.
     QPalette list = m_ui->ListView_JspName->palette();
@@ -178,7 +172,7 @@ QMenu *TForm_Main::newMenu(const char *name)
     auto *menu = new QMenu(this);
     menu->setObjectName(QLatin1String(name));
     menu->setStyle(m_menuStyle);
-    menu->setFont(designFont());
+    menu->setFont(mingFont(12));
     return menu;
 }
 
