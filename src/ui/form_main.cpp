@@ -20,6 +20,7 @@
 #include "catalogue/listing.h"
 #include "catalogue/records.h"
 #include "categorymodel.h"
+#include "coolbarbands.h"
 #include "designfont.h"
 #include "flatmenustyle.h"
 #include "output/pagefile.h"
@@ -227,6 +228,7 @@ void TForm_Main::buildMenus()
 
 void TForm_Main::wireHandlers()
 {
+    new CoolBarBands(m_ui->CoolBar1, {{m_ui->Gripper1, m_ui->ToolBar1}, {m_ui->Gripper2, m_ui->ToolBar2}});
     auto *input = new SkinInput(this, m_ui->Image_Top, m_drag);
     input->addHotSpot(m_ui->Image_Orvex, [this] { Image_OrvexClick(); });
     input->addHotSpot(m_ui->Image_Minimize, [this] { Image_MinimizeClick(); });

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void closeUnloadsOnce_data();
     void closeUnloadsOnce();
     void changeButtonRestoresListWidth();
+    void bandsSwapRows();
     void menus_data();
     void menus();
     void menuAccelerators_data();
@@ -386,6 +387,28 @@ void TestMainWindow::changeButtonRestoresListWidth()
     QCOMPARE(h.child("Splitter1")->mapTo(h.window.get(), QPoint(0, 0)).x(), 196);
     h.click("SpeedButton_Change");
     QCOMPARE(h.child("Panel_Mid_Left")->width(), 185);
+}
+
+void TestMainWindow::bandsSwapRows()
+{
+    WindowHarness h;
+    h.open();
+    QWidget *gripper = h.child("Gripper2");
+    QTest::mousePress(gripper, Qt::LeftButton, {}, QPoint(4, 13));
+    // Moves with the button held: QTest::mouseMove carries no buttons.
+    QMouseEvent up(QEvent::MouseMove, QPointF(4, -13), gripper->mapToGlobal(QPointF(4, -13)),
+                   Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(gripper, &up);
+    QTest::mouseRelease(gripper, Qt::LeftButton, {}, QPoint(4, -13));
+    QCOMPARE(h.child("ToolButton_Good")->mapTo(h.window.get(), QPoint(0, 0)), QPoint(20, 44));
+    QCOMPARE(h.child("ToolButton_Set")->mapTo(h.window.get(), QPoint(0, 0)), QPoint(20, 70));
+    // A drag within the band's own row changes nothing.
+    QMouseEvent same(QEvent::MouseMove, QPointF(30, 5), gripper->mapToGlobal(QPointF(30, 5)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(gripper, &same);
+    QCOMPARE(h.child("ToolButton_Good")->mapTo(h.window.get(), QPoint(0, 0)), QPoint(20, 44));
+    h.click("ToolButton_Time"); // the buttons still work where they are
+    QCOMPARE(h.label(), u"時間特效：0個"_s);
 }
 
 void TestMainWindow::menus_data()
