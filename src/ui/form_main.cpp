@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QToolButton>
