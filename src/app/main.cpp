@@ -27,6 +27,8 @@ int main(int argc, char *argv[])
         vantelle::ui::TForm_About about(seam, &mainWindow);
         mainWindow.setAboutWindow(&about);
         mainWindow.show();
+        // Takes the keyboard also where no window manager gives it (menu accelerators).
+        mainWindow.activateWindow();
         QApplication::exec();
     } catch (const std::exception &e) {
         app.ShowException(QString::fromLocal8Bit(e.what()));

@@ -27,7 +27,11 @@ WizardPage::WizardPage(const QString &heading, const QString &hint, QWidget *par
     auto *title = new QLabel(heading, this);
     title->setObjectName(QStringLiteral("Label_Heading"));
     QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.45);
+    // The host's font is sized in pixels; a plain Qt font in points.
+    if (titleFont.pointSizeF() > 0)
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.45);
+    else
+        titleFont.setPixelSize(titleFont.pixelSize() * 29 / 20);
     titleFont.setBold(true);
     title->setFont(titleFont);
     QPalette titlePalette = title->palette();
