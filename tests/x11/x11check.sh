@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The program in a real X server (Xvfb, no window manager), driven as a user would: menu
+# accelerators, clicks at the window's component positions, the X clipboard, the preview
+# file. Usage: x11check.sh RUN_DIR XSHOT
+set -euo pipefail
+run_dir=$1
+xshot=$2
+work=$(mktemp -d)
+app=
+xvfb=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A copy of the runnable folder, so that the check writes nothing into the build.
+cp -a "$run_dir" "$work/Vantelle"
+mkdir -p -m 700 "$work/runtime" "$work/home"
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
+export BROWSER=true # the preview's open request goes nowhere
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$work/display")
+unset QT_QPA_PLATFORM
+
+"$work/Vantelle/vantelle" >"$work/app.log" 2>&1 &
+app=$!
+win=$(timeout 20 xdotool search --sync --name '^Vantellev3.6$' | head -n1) || fail "no main window"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[ "$WIDTH" = 700 ] && [ "$HEIGHT" = 507 ] || fail "window is ${WIDTH}x$HEIGHT"
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.4; }
+windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
+
+# Alt+H opens the help menu without a click first; Escape closes it.
+before=$(windows)
+xdotool key alt+h
+sleep 0.5
+[ "$(windows)" -gt "$before" ] || fail "Alt+H opened no menu"
+xdotool key Escape
+sleep 0.3
+
+# 時間特效 (second toolbar row), its first effect, then 複製特效: the X clipboard holds the code.
+click 102 80
+click 100 127
+click 363 477
+expected=$(iconv -f CP950 -t UTF-8 "$run_dir/time/001.bos" | tr -d '\r')
+actual=$(xclip -o -selection clipboard)
+[ "$actual" = "$expected" ] || fail "the clipboard does not hold time/001.bos"
+
+# 預覽特效 writes the code box's bytes to images/example.htm.
+click 275 477
+cmp -s "$work/Vantelle/images/example.htm" "$run_dir/time/001.bos" || fail "preview file differs from time/001.bos"
+
+# The close hot spot ends the program with exit code 0.
+click 683 13
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "the close hot spot did not end the program"
+wait "$app" || fail "exit code $?"
+app=
+echo "x11 check: 1 passed, 0 failed"
