@@ -34,14 +34,15 @@ win=$(timeout 20 xdotool search --sync --name '^Vantellev3.6$' | head -n1) || fa
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$win")"
 [ "$WIDTH" = 700 ] && [ "$HEIGHT" = 507 ] || fail "window is ${WIDTH}x$HEIGHT"
-click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.4; }
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.3; }
 windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
+# Waits up to 10 s for a condition (slow builds, a loaded machine).
+until_true() { for _ in $(seq 100); do eval "$1" && return 0; sleep 0.1; done; return 1; }
 
 # Alt+H opens the help menu without a click first; Escape closes it.
 before=$(windows)
 xdotool key alt+h
-sleep 0.5
-[ "$(windows)" -gt "$before" ] || fail "Alt+H opened no menu"
+until_true '[ "$(windows)" -gt "$before" ]' || fail "Alt+H opened no menu"
 xdotool key Escape
 sleep 0.3
 
@@ -50,17 +51,17 @@ click 102 80
 click 100 127
 click 363 477
 expected=$(iconv -f CP950 -t UTF-8 "$run_dir/time/001.bos" | tr -d '\r')
-actual=$(xclip -o -selection clipboard)
-[ "$actual" = "$expected" ] || fail "the clipboard does not hold time/001.bos"
+until_true '[ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected" ]' \
+  || fail "the clipboard does not hold time/001.bos"
 
 # 預覽特效 writes the code box's bytes to images/example.htm.
 click 275 477
-cmp -s "$work/Vantelle/images/example.htm" "$run_dir/time/001.bos" || fail "preview file differs from time/001.bos"
+until_true 'cmp -s "$work/Vantelle/images/example.htm" "$run_dir/time/001.bos"' \
+  || fail "preview file differs from time/001.bos"
 
 # The close hot spot ends the program with exit code 0.
 click 683 13
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the close hot spot did not end the program"
+until_true '! kill -0 "$app" 2>/dev/null' || fail "the close hot spot did not end the program"
 wait "$app" || fail "exit code $?"
 app=
 echo "x11 check: 1 passed, 0 failed"
