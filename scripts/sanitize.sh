@@ -18,7 +18,9 @@ cmake --build "$build"
 # whose stack shows "<unknown module>" was allocated in a plug-in that has since been
 # released (dlclose): the frames of an unmapped library cannot be named afterwards.
 # Plug-ins and host are built alike (the same flags reach every MODULE library), which
-# ASan needs; no suppression file is used because Qt itself reports nothing here.
+# ASan needs. The one suppression (lsan.supp) is a leak inside libdbus under the xcb
+# platform; the offscreen suites report nothing.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

@@ -14,7 +14,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/app.log" ] && { echo "--- the program's output:"; tail -n 60 "$work/app.log"; }
+  exit 1
+}
 
 # A copy of the runnable folder, so that the check writes nothing into the build.
 cp -a "$run_dir" "$work/Vantelle"
