@@ -36,6 +36,9 @@ namespace {
 const QString Warning = QStringLiteral("警告");
 const QString LoadFailed = QStringLiteral("加載該特效失敗！");
 constexpr int DesignListWidth = 185;
+// A code file beyond this is no effect (a disk image copied by mistake, say): reading it
+// whole would exhaust memory, so it fails to load like a missing one.
+constexpr qint64 MaxCodeFileSize = 64 * 1024 * 1024;
 
 // QTextDocument spends about 5 us on every block it creates, so a code file of 27,000
 // lines took 40 times as long to show as to read and decode. A long text goes into the
@@ -421,7 +424,9 @@ void TForm_Main::showSelectedEffect()
 bool TForm_Main::loadCodeFile(const QString &path)
 {
     QFile file(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() > MaxCodeFileSize
+        || !file.open(QIODevice::ReadOnly))
         return false;
     m_ui->RichEdit_Code->setPlainText(codeBoxText(big5::decode(file.readAll())));
     return true;

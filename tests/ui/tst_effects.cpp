@@ -19,6 +19,7 @@ private Q_SLOTS:
     void codeFileNames();
     void categoryFolders_data();
     void categoryFolders();
+    void missingCodeFile_data();
     void missingCodeFile();
     void personalEffects_data();
     void personalEffects();
@@ -135,15 +136,26 @@ void TestEffects::categoryFolders()
     QCOMPARE(h.code()->toPlainText(), u"right"_s);
 }
 
+void TestEffects::missingCodeFile_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("no file") << 1;
+    QTest::newRow("a directory in its place") << 2;
+    QTest::newRow("far larger than any effect") << 3;
+}
+
 void TestEffects::missingCodeFile()
 {
+    QFETCH(int, row);
     WindowHarness h;
-    h.fx.writeText(u"system/jsp.vrn"_s, u"[Time]\nNumber=2\nTime001=1|wizard|0|recorder.vrn|\n"_s);
+    h.fx.writeText(u"system/jsp.vrn"_s, u"[Time]\nNumber=4\nTime001=1|wizard|0|recorder.vrn|\n"_s);
     h.fx.writeText(u"time/001.bos"_s, u"first"_s);
-    h.fx.write(u"time/002.bos/inner"_s, "a directory where the file should be");
+    h.fx.write(u"time/003.bos/inner"_s, "a directory where the file should be");
+    h.fx.write(u"time/004.bos"_s, QByteArray()); // sparse: the test writes nothing
+    QVERIFY(QFile::resize(h.fx.path(u"time/004.bos"_s), qint64(8) * 1024 * 1024 * 1024));
     h.open();
     h.click("ToolButton_Time");
-    h.clickRow(1);
+    h.clickRow(row);
     verifyFailureMessage(h.seam);
     QCOMPARE(h.code()->toPlainText(), QString());
     QVERIFY(!h.window->CurrentIsWizard);
