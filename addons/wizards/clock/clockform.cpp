@@ -74,13 +74,9 @@ ClockForm::ClockForm(QWidget *parent)
     m_date->setChecked(defaults.showDate);
     addPlain(1, 1, m_date);
 
-    m_textColor = new ColorButton(defaults.textColor, this);
-    m_textColor->setObjectName(QStringLiteral("ColorButton_Text"));
-    addField(2, 0, QStringLiteral("文字顏色："), m_textColor);
+    m_textColor = addColorField(2, 0, QStringLiteral("文字顏色："), QStringLiteral("ColorButton_Text"), defaults.textColor);
 
-    m_background = new ColorButton(defaults.background, this);
-    m_background->setObjectName(QStringLiteral("ColorButton_Background"));
-    addField(2, 1, QStringLiteral("背景顏色："), m_background);
+    m_background = addColorField(2, 1, QStringLiteral("背景顏色："), QStringLiteral("ColorButton_Background"), defaults.background);
 
     m_fontSize = new QSpinBox(this);
     m_fontSize->setObjectName(QStringLiteral("SpinBox_FontSize"));

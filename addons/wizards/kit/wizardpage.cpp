@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "colorbutton.h"
+
 namespace vantelle::wizards {
 
 namespace {
@@ -84,6 +86,15 @@ void WizardPage::alignCaptionTop(QLabel *caption)
 {
     m_grid->setAlignment(caption, Qt::AlignLeft | Qt::AlignTop);
     caption->setContentsMargins(0, 4, 0, 0);
+}
+
+ColorButton *WizardPage::addColorField(int row, int pair, const QString &label, const QString &name,
+                                       const QColor &color)
+{
+    auto *button = new ColorButton(color, this);
+    button->setObjectName(name);
+    addField(row, pair, label, button);
+    return button;
 }
 
 } // namespace vantelle::wizards

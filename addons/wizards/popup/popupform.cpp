@@ -56,17 +56,11 @@ PopupForm::PopupForm(QWidget *parent)
     m_width->setSuffix(QStringLiteral(" 像素"));
     addField(3, 1, QStringLiteral("視窗寬度："), m_width);
 
-    m_titleBackground = new ColorButton(defaults.titleBackground, this);
-    m_titleBackground->setObjectName(QStringLiteral("ColorButton_TitleBackground"));
-    addField(4, 0, QStringLiteral("標題顏色："), m_titleBackground);
+    m_titleBackground = addColorField(4, 0, QStringLiteral("標題顏色："), QStringLiteral("ColorButton_TitleBackground"), defaults.titleBackground);
 
-    m_textColor = new ColorButton(defaults.textColor, this);
-    m_textColor->setObjectName(QStringLiteral("ColorButton_Text"));
-    addField(4, 1, QStringLiteral("文字顏色："), m_textColor);
+    m_textColor = addColorField(4, 1, QStringLiteral("文字顏色："), QStringLiteral("ColorButton_Text"), defaults.textColor);
 
-    m_background = new ColorButton(defaults.background, this);
-    m_background->setObjectName(QStringLiteral("ColorButton_Background"));
-    addField(5, 0, QStringLiteral("背景顏色："), m_background);
+    m_background = addColorField(5, 0, QStringLiteral("背景顏色："), QStringLiteral("ColorButton_Background"), defaults.background);
 
     m_once = new QCheckBox(QStringLiteral("每位訪客只顯示一次"), this);
     m_once->setObjectName(QStringLiteral("CheckBox_Once"));
