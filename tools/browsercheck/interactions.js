@@ -1,0 +1,11 @@
+'use strict';
+// What the "pasted twice" check does to each copy, where the generic choice (the first
+// visible control: click it, type into it, press arrow keys on it, pick the next option;
+// hover over the copy when it has none) does not show whether the copy works.
+//   selector  the control to use, inside the copy
+//   kind      click | type | keys | select
+//   keys      keys to press (kind keys), text to type (kind type), clicks (kind click)
+//   wait      ms to wait before comparing (default 500)
+//   skip      true: only the duplicate-id and "updates on its own" parts apply
+module.exports = {
+};
