@@ -359,7 +359,8 @@ async function twiceLoad(context, id, html, problems) {
   if (self1 !== self2)
     problems.add(`twice: copy ${self1 ? 1 : 2} updates on its own, copy ${self1 ? 2 : 1} does not`);
   const plan = interactions[id] || {};
-  if (plan.skip) { await page.close(); return; }
+  // Copies that change all the time show nothing about an interaction.
+  if (plan.skip || (self1 && self2)) { await page.close(); return; }
   const changed = [];
   let action = '';
   for (const copy of [1, 2]) {
