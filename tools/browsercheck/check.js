@@ -138,9 +138,14 @@ async function open(context, html, problems, label, setup) {
 // Which elements of the fragment can be seen; tags and classes name them in reports.
 function visibility() {
   const skip = { SCRIPT: 1, STYLE: 1, TEMPLATE: 1, BR: 1, WBR: 1, SOURCE: 1, TRACK: 1, OPTION: 1 };
+  const animated = new Set(document.getAnimations().filter((a) => a.playState === 'running' && a.effect)
+    .map((a) => a.effect.target));
   return Array.from(document.body.querySelectorAll('[data-bc-copy] *')).filter((e) => !skip[e.tagName]).map((e) => {
     const r = e.getBoundingClientRect();
-    const seen = e.checkVisibility({ opacityProperty: true, visibilityProperty: true }) && r.width > 0 && r.height > 0;
+    // An element in the middle of an animation or transition (a blinking caret) proves nothing.
+    let moving = false;
+    for (let a = e; a && !moving; a = a.parentElement) moving = animated.has(a);
+    const seen = moving ? null : e.checkVisibility({ opacityProperty: true, visibilityProperty: true }) && r.width > 0 && r.height > 0;
     const name = e.tagName.toLowerCase() + (e.id ? '#' + e.id : '') +
       (typeof e.className === 'string' && e.className.trim() ? '.' + e.className.trim().split(/\s+/).join('.') : '');
     return [name, seen];
@@ -210,7 +215,7 @@ async function bootstrapLoad(context, id, html, problems, result) {
   (result.visible || []).forEach((plain, k) => {
     const framed = samples[k] || [];
     for (let i = 0; i < Math.min(plain.length, framed.length); i++)
-      if (plain[i][1] && !framed[i][1] && plain[i][0] === framed[i][0] && !hidden.includes(plain[i][0]))
+      if (plain[i][1] === true && framed[i][1] === false && plain[i][0] === framed[i][0] && !hidden.includes(plain[i][0]))
         hidden.push(plain[i][0]);
   });
   if (hidden.length)

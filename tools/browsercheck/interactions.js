@@ -8,4 +8,6 @@
 //   wait      ms to wait before comparing (default 500)
 //   skip      true: only the duplicate-id and "updates on its own" parts apply
 module.exports = {
+  // The button shows only once the page is scrolled; scrolling to the copy depends on the page's length.
+  'system-005': { selector: '.vt-totop-demo h1', kind: 'click' },
 };
