@@ -357,9 +357,10 @@ async function twiceLoad(context, id, html, problems) {
   });
   if (dup.length) problems.add('twice: duplicate ids: ' + dup.slice(0, 6).join(', ') + (dup.length > 6 ? ' ...' : ''));
   await sleep(300);
-  const a1 = await page.evaluate(copyState, 1), a2 = await page.evaluate(copyState, 2);
-  await sleep(1300);
-  const b1 = await page.evaluate(copyState, 1), b2 = await page.evaluate(copyState, 2);
+  const both = () => page.evaluate(`[(${copyState})(1), (${copyState})(2)]`);
+  const [a1, a2] = await both();
+  await sleep(2100);
+  const [b1, b2] = await both();
   const self1 = a1 !== b1, self2 = a2 !== b2;
   if (self1 !== self2)
     problems.add(`twice: copy ${self1 ? 1 : 2} updates on its own, copy ${self1 ? 2 : 1} does not`);
@@ -432,7 +433,8 @@ async function main() {
   fs.mkdirSync(args.out, { recursive: true });
   const flags = ['--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--host-resolver-rules=MAP * ~NOTFOUND', '--hide-scrollbars', '--disable-gpu',
-    '--font-render-hinting=none'];
+    '--font-render-hinting=none', '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+    '--disable-backgrounding-occluded-windows'];
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath, headless: true, args: flags,
     protocolTimeout: 60000 });
