@@ -529,7 +529,7 @@ void PersonalBoxForm::previewClicked()
         }
     }
     const output::PreviewResult written = output::writePreview(
-        m_folders, u"personalbox-preview.htm"_s, big5::encode(m_code->toPlainText()), images);
+        m_folders, u"personalbox-preview.htm"_s, big5::encode(m_code->toPlainText()), images, true);
     if (!written.error.isEmpty()) {
         m_prompter->warn(this, written.error);
         return;

@@ -9,13 +9,16 @@ using namespace Qt::Literals::StringLiterals;
 namespace vantelle::output {
 
 PreviewResult writePreview(const Folders &folders, const QString &fileName,
-                           const QByteArray &bytes, const QList<QByteArray> &images)
+                           const QByteArray &bytes, const QList<QByteArray> &images,
+                           bool createFolder)
 {
     PreviewResult result;
     result.path = folders.previewFolder() + fileName;
-    if (const QString problem = makeFolder(folders.previewFolder()); !problem.isEmpty()) {
-        result.error = problem;
-        return result;
+    if (createFolder) {
+        if (const QString problem = makeFolder(folders.previewFolder()); !problem.isEmpty()) {
+            result.error = problem;
+            return result;
+        }
     }
     if (const QString error = writePageFile(result.path, bytes); !error.isEmpty()) {
         result.error = u"無法寫入預覽檔案：\n"_s + result.path + u'\n' + error;

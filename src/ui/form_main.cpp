@@ -498,6 +498,8 @@ void TForm_Main::SpeedButton_PreviewClick()
 {
     takeWizardOutput();
     // Beside the catalogue the page finds its images already; elsewhere they go with it.
+    // The user's cache folder is made when missing; a missing images/ folder is the
+    // catalogue's own fault and is reported.
     QList<QByteArray> images;
     const int row = selectedRow();
     if (m_folders.previewNeedsImages() && row >= 0) {
@@ -509,7 +511,7 @@ void TForm_Main::SpeedButton_PreviewClick()
     }
     const output::PreviewResult written = output::writePreview(
         m_folders, QStringLiteral("example.htm"), big5::encode(m_ui->RichEdit_Code->toPlainText()),
-        images);
+        images, m_folders.mode() == Folders::Mode::Installed);
     if (!written.error.isEmpty()) {
         failureMessage(written.error);
         return;
