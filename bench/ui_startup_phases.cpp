@@ -8,7 +8,7 @@
 #include "application.h"
 #include "catalogue/exedir.h"
 #include "platform/qtseam.h"
-#include "ui/about.h"
+#include "ui/form_about.h"
 #include "ui/form_main.h"
 
 namespace {

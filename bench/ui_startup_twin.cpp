@@ -7,7 +7,7 @@
 #include "catalogue/exedir.h"
 #include "platform/qtseam.h"
 #include "quitafterfirstpaint.h"
-#include "ui/about.h"
+#include "ui/form_about.h"
 #include "ui/form_main.h"
 
 int main(int argc, char *argv[])

@@ -4,7 +4,7 @@
 #include "catalogue/exedir.h"
 #include "help/helpviewer.h"
 #include "platform/qtseam.h"
-#include "ui/about.h"
+#include "ui/form_about.h"
 #include "ui/form_main.h"
 
 int main(int argc, char *argv[])

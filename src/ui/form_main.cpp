@@ -13,7 +13,6 @@
 #include <QSplitterHandle>
 #include <QToolButton>
 
-#include "about.h"
 #include "catalogue/big5.h"
 #include "catalogue/filename.h"
 #include "catalogue/listing.h"
@@ -22,10 +21,18 @@
 #include "coolbarbands.h"
 #include "designfont.h"
 #include "flatmenustyle.h"
+#include "form_about.h"
 #include "output/pagefile.h"
 #include "settings.h"
 #include "skininput.h"
-#include "ui_mainwindow.h"
+#include "ui_form_main.h"
+
+// The skin's resources sit in this static library; naming them keeps the linker from
+// dropping them. Q_INIT_RESOURCE cannot stand inside a namespace.
+static void registerSkin()
+{
+    Q_INIT_RESOURCE(skin);
+}
 
 namespace vantelle::ui {
 
@@ -97,6 +104,7 @@ TForm_Main::TForm_Main(const ExeDir &exeDir, platform::Seam &seam, QWidget *pare
     , m_seam(seam)
 {
     Form_Main = this;
+    registerSkin();
     m_ui->setupUi(this);
     setFixedSize(700, 507);
     applyDesignLook();
@@ -403,10 +411,10 @@ void TForm_Main::ListView_JspNameChange()
         }
         return;
     }
-    showSelectedEffect();
+    ShowSelectedEffect();
 }
 
-void TForm_Main::showSelectedEffect()
+void TForm_Main::ShowSelectedEffect()
 {
     const EffectNumber number = selectedRow() + 1;
     const EffectCategory category = currentCategory();
@@ -471,7 +479,7 @@ void TForm_Main::failureMessage(const QString &text)
 
 // --- Output ----------------------------------------------------------------------------
 
-void TForm_Main::takeWizardOutput()
+void TForm_Main::TakeWizardOutput()
 {
     if (!CurrentIsWizard)
         return;
@@ -483,7 +491,7 @@ void TForm_Main::takeWizardOutput()
 
 void TForm_Main::SpeedButton_PreviewClick()
 {
-    takeWizardOutput();
+    TakeWizardOutput();
     const QString path = m_exeDir.file(QStringLiteral("images/example.htm"));
     const QString error = output::writePageFile(path, big5::encode(m_ui->RichEdit_Code->toPlainText()));
     if (!error.isEmpty()) {
@@ -495,7 +503,7 @@ void TForm_Main::SpeedButton_PreviewClick()
 
 void TForm_Main::SpeedButton_CopyClick()
 {
-    takeWizardOutput();
+    TakeWizardOutput();
     m_ui->RichEdit_Code->selectAll();
     m_ui->RichEdit_Code->copy();
 }
@@ -520,7 +528,7 @@ void TForm_Main::SpeedButton_SaveClick()
     const int row = selectedRow();
     if (row < 0)
         return;
-    takeWizardOutput();
+    TakeWizardOutput();
 
     const auto chosen = m_seam.saveFileName(this, QStringLiteral("網頁文件(*.htm)|*.htm"), m_lastSaveName);
     if (!chosen)

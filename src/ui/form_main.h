@@ -39,8 +39,8 @@ public:
     void setAboutWindow(TForm_About *about) { m_about = about; }
 
     // State of the window's unit, readable by tests.
-    bool CurrentIsWizard = false;
-    int LastItemNumber = 0;
+    bool currentIsWizard() const { return CurrentIsWizard; }
+    int lastItemNumber() const { return LastItemNumber; }
     const plugins::PluginSlot &pluginSlot() const { return m_slot; }
     const WindowDrag &drag() const { return m_drag; }
 
@@ -79,10 +79,10 @@ private:
     void wireHandlers();
     void applyDesignLook();
     QMenu *newMenu(const char *name);
-    void showSelectedEffect();
+    void ShowSelectedEffect();
     void startWizard(EffectCategory category, EffectNumber number);
     bool loadCodeFile(const QString &path);
-    void takeWizardOutput();
+    void TakeWizardOutput();
     void setOutputCommandsEnabled(bool enabled);
     int selectedRow() const;
     void selectRow(int row);
@@ -91,6 +91,8 @@ private:
     void ShowHelp();
 
     std::unique_ptr<Ui::Form_Main> m_ui;
+    bool CurrentIsWizard = false;
+    int LastItemNumber = 0;
     ExeDir m_exeDir;
     platform::Seam &m_seam;
     plugins::PluginSlot m_slot;
