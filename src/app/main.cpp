@@ -2,8 +2,8 @@
 
 #include "application.h"
 #include "catalogue/exedir.h"
-#include "help/helpviewer.h"
 #include "platform/qtseam.h"
+#include "startup.h"
 #include "ui/form_about.h"
 #include "ui/form_main.h"
 
@@ -11,24 +11,12 @@ int main(int argc, char *argv[])
 {
     vantelle::app::Application app(argc, argv);
     vantelle::platform::QtSeam seam;
-    app.setSeam(&seam);
     try {
-        QApplication::setApplicationName(QStringLiteral("Vantelle"));
-        QApplication::setApplicationDisplayName(QStringLiteral("Vantellev3.6"));
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/app_icon.png")));
-        vantelle::app::substituteFonts();
-        app.installTranslations();
-        // Web links in the manual open like the program's own links.
-        vantelle::help::setExternalLinkHandler([&seam](const QUrl &url) {
-            seam.openUrl(nullptr, url, vantelle::platform::ShowCommand::Maximized);
-        });
-
+        vantelle::app::configureApplication(app, seam);
         vantelle::ui::TForm_Main mainWindow(vantelle::ExeDir::ofApplication(), seam);
         vantelle::ui::TForm_About about(seam, &mainWindow);
         mainWindow.setAboutWindow(&about);
-        mainWindow.show();
-        // Takes the keyboard also where no window manager gives it (menu accelerators).
-        mainWindow.activateWindow();
+        vantelle::app::showMainWindow(mainWindow);
         QApplication::exec();
     } catch (const std::exception &e) {
         app.ShowException(QString::fromLocal8Bit(e.what()));

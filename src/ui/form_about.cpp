@@ -20,6 +20,7 @@ TForm_About::TForm_About(platform::Seam &seam, QWidget *mainWindow)
     setFixedSize(311, 156);
     setModal(true);
     setFont(mingFont(12));
+    m_ui->Label1->setText(QStringLiteral("Vantelle") + QLatin1String(Version) + u'版');
     for (QWidget *label : { m_ui->Label1, m_ui->Label3, m_ui->Label4 })
         label->setFont(mingFont(14));
     m_ui->Label2->setFont(mingFont(12));

@@ -84,15 +84,21 @@ QString codeBoxText(QString text)
 
 } // namespace
 
+QString programTitle()
+{
+    return QStringLiteral("Vantellev") + QLatin1String(Version);
+}
+
 QString welcomeText()
 {
-    return QStringLiteral("歡迎使用 Vantelle 網頁特效精靈 3.6\n"
-                          "\n"
-                          "在上方選擇特效分類，再從左側清單點選特效，這裡就會顯示它的程式碼。\n"
-                          "程式碼可以直接修改，然後按「預覽特效」在瀏覽器中觀看，\n"
-                          "按「複製特效」貼到您的網頁，或按「儲存特效」連同圖片一起存成網頁。\n"
-                          "\n"
-                          "Orvex 主頁：")
+    return QStringLiteral("歡迎使用 Vantelle 網頁特效精靈 ") + QLatin1String(Version)
+        + QStringLiteral("\n"
+                         "\n"
+                         "在上方選擇特效分類，再從左側清單點選特效，這裡就會顯示它的程式碼。\n"
+                         "程式碼可以直接修改，然後按「預覽特效」在瀏覽器中觀看，\n"
+                         "按「複製特效」貼到您的網頁，或按「儲存特效」連同圖片一起存成網頁。\n"
+                         "\n"
+                         "Orvex 主頁：")
         + QLatin1String(HomePageUrl) + QStringLiteral("\n咨詢信箱：")
         + QLatin1String(SupportMailAddress) + u'\n';
 }
@@ -141,7 +147,7 @@ TForm_Main::~TForm_Main()
 void TForm_Main::applyDesignLook()
 {
     setFont(mingFont(12));
-    setWindowTitle(QStringLiteral("Vantellev3.6"));
+    setWindowTitle(programTitle());
 
     auto *splitter = m_ui->Splitter_Mid;
     splitter->handle(1)->setObjectName(QStringLiteral("Splitter1"));

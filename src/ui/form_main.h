@@ -114,6 +114,7 @@ private:
 extern TForm_Main *Form_Main;
 
 // Texts shown to the user.
+QString programTitle(); // "Vantellev" and the version: the application's and window's title
 QString welcomeText();
 
 } // namespace vantelle::ui

@@ -65,7 +65,7 @@ void TestMainWindow::startUp()
     h.open();
     QCOMPARE(h.window->size(), QSize(700, 507));
     QVERIFY(h.window->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(h.window->windowTitle(), QStringLiteral("Vantellev3.6"));
+    QCOMPARE(h.window->windowTitle(), QStringLiteral("Vantellev" VANTELLE_VERSION));
     QCOMPARE(h.label(), QStringLiteral("精靈特效：2個"));
     QCOMPARE(h.rowCount(), 2);
     QCOMPARE(h.rowText(0), QStringLiteral("橫幅精靈"));
