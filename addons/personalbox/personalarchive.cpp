@@ -204,7 +204,7 @@ ImportSummary importPersonalEffects(
         if (record.isEmpty())
             continue;
         const QString name = big5::decode(RecordDisplayName(record));
-        const QByteArray entryName = packEntryFor(lowerToName, recordLastField(record));
+        const QByteArray entryName = packEntryFor(lowerToName, lastFieldOf(record));
         if (entryName.isEmpty()) {
             summary.failed.append(u"%1：特效包裡沒有它的程式碼檔案"_s.arg(name));
             continue;

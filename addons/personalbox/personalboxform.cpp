@@ -523,7 +523,7 @@ void PersonalBoxForm::previewClicked()
     QList<QByteArray> images;
     if (m_current >= 0 && m_folders.previewNeedsImages()) {
         try {
-            images = recordImageList(m_store.effects()[size_t(m_current)].record).mid(1);
+            images = imageListOf(m_store.effects()[size_t(m_current)].record).mid(1);
         } catch (const RecordCountError &) {
             // No usable image list: the page is previewed without images.
         }

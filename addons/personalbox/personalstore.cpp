@@ -42,7 +42,7 @@ PersonalEffect effectFromRecord(const QByteArray &record)
         return effect;
     effect.record = record;
     effect.name = big5::decode(RecordDisplayName(seenRecord(record)));
-    effect.path = recordLastField(seenRecord(record));
+    effect.path = lastFieldOf(seenRecord(record));
     return effect;
 }
 

@@ -13,7 +13,6 @@
 #include <QSplitterHandle>
 #include <QToolButton>
 
-#include "about.h"
 #include "catalogue/big5.h"
 #include "catalogue/filename.h"
 #include "catalogue/listing.h"
@@ -24,11 +23,19 @@
 #include "flatmenustyle.h"
 #include "folders/nocase.h"
 #include "folders/personalpath.h"
+#include "form_about.h"
 #include "output/pagefile.h"
 #include "output/previewfile.h"
 #include "settings.h"
 #include "skininput.h"
-#include "ui_mainwindow.h"
+#include "ui_form_main.h"
+
+// The skin's resources sit in this static library; naming them keeps the linker from
+// dropping them. Q_INIT_RESOURCE cannot stand inside a namespace.
+static void registerSkin()
+{
+    Q_INIT_RESOURCE(skin);
+}
 
 namespace vantelle::ui {
 
@@ -80,15 +87,21 @@ QString codeBoxText(QString text)
 
 } // namespace
 
+QString programTitle()
+{
+    return QStringLiteral("Vantellev") + QLatin1String(Version);
+}
+
 QString welcomeText()
 {
-    return QStringLiteral("歡迎使用 Vantelle 網頁特效精靈 3.6\n"
-                          "\n"
-                          "在上方選擇特效分類，再從左側清單點選特效，這裡就會顯示它的程式碼。\n"
-                          "程式碼可以直接修改，然後按「預覽特效」在瀏覽器中觀看，\n"
-                          "按「複製特效」貼到您的網頁，或按「儲存特效」連同圖片一起存成網頁。\n"
-                          "\n"
-                          "Orvex 主頁：")
+    return QStringLiteral("歡迎使用 Vantelle 網頁特效精靈 ") + QLatin1String(Version)
+        + QStringLiteral("\n"
+                         "\n"
+                         "在上方選擇特效分類，再從左側清單點選特效，這裡就會顯示它的程式碼。\n"
+                         "程式碼可以直接修改，然後按「預覽特效」在瀏覽器中觀看，\n"
+                         "按「複製特效」貼到您的網頁，或按「儲存特效」連同圖片一起存成網頁。\n"
+                         "\n"
+                         "Orvex 主頁：")
         + QLatin1String(HomePageUrl) + QStringLiteral("\n咨詢信箱：")
         + QLatin1String(SupportMailAddress) + u'\n';
 }
@@ -106,6 +119,7 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
     , m_seam(seam)
 {
     Form_Main = this;
+    registerSkin();
     m_ui->setupUi(this);
     setFixedSize(700, 507);
     applyDesignLook();
@@ -142,7 +156,7 @@ TForm_Main::~TForm_Main()
 void TForm_Main::applyDesignLook()
 {
     setFont(mingFont(12));
-    setWindowTitle(QStringLiteral("Vantellev3.6"));
+    setWindowTitle(programTitle());
 
     auto *splitter = m_ui->Splitter_Mid;
     splitter->handle(1)->setObjectName(QStringLiteral("Splitter1"));
@@ -413,10 +427,10 @@ void TForm_Main::ListView_JspNameChange()
         }
         return;
     }
-    showSelectedEffect();
+    ShowSelectedEffect();
 }
 
-void TForm_Main::showSelectedEffect()
+void TForm_Main::ShowSelectedEffect()
 {
     const EffectNumber number = selectedRow() + 1;
     const EffectCategory category = currentCategory();
@@ -484,7 +498,7 @@ void TForm_Main::failureMessage(const QString &text)
 
 // --- Output ----------------------------------------------------------------------------
 
-void TForm_Main::takeWizardOutput()
+void TForm_Main::TakeWizardOutput()
 {
     if (!CurrentIsWizard)
         return;
@@ -496,7 +510,7 @@ void TForm_Main::takeWizardOutput()
 
 void TForm_Main::SpeedButton_PreviewClick()
 {
-    takeWizardOutput();
+    TakeWizardOutput();
     // Beside the catalogue the page finds its images already; elsewhere they go with it.
     // The user's cache folder is made when missing; a missing images/ folder is the
     // catalogue's own fault and is reported.
@@ -521,7 +535,7 @@ void TForm_Main::SpeedButton_PreviewClick()
 
 void TForm_Main::SpeedButton_CopyClick()
 {
-    takeWizardOutput();
+    TakeWizardOutput();
     m_ui->RichEdit_Code->selectAll();
     m_ui->RichEdit_Code->copy();
 }
@@ -546,7 +560,7 @@ void TForm_Main::SpeedButton_SaveClick()
     const int row = selectedRow();
     if (row < 0)
         return;
-    takeWizardOutput();
+    TakeWizardOutput();
 
     const auto chosen = m_seam.saveFileName(this, QStringLiteral("網頁文件(*.htm)|*.htm"), m_lastSaveName);
     if (!chosen)

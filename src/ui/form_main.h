@@ -42,8 +42,8 @@ public:
     void setAboutWindow(TForm_About *about) { m_about = about; }
 
     // State of the window's unit, readable by tests.
-    bool CurrentIsWizard = false;
-    int LastItemNumber = 0;
+    bool currentIsWizard() const { return CurrentIsWizard; }
+    int lastItemNumber() const { return LastItemNumber; }
     const plugins::PluginSlot &pluginSlot() const { return m_slot; }
     const WindowDrag &drag() const { return m_drag; }
 
@@ -82,10 +82,10 @@ private:
     void wireHandlers();
     void applyDesignLook();
     QMenu *newMenu(const char *name);
-    void showSelectedEffect();
+    void ShowSelectedEffect();
     void startWizard(EffectCategory category, EffectNumber number);
     bool loadCodeFile(const QString &path);
-    void takeWizardOutput();
+    void TakeWizardOutput();
     void setOutputCommandsEnabled(bool enabled);
     int selectedRow() const;
     void selectRow(int row);
@@ -96,6 +96,8 @@ private:
     QString catalogueFile(const QString &relative) const;
 
     std::unique_ptr<Ui::Form_Main> m_ui;
+    bool CurrentIsWizard = false;
+    int LastItemNumber = 0;
     Folders m_folders;
     ExeDir m_exeDir; // the catalogue's root, m_folders.catalogue()
     platform::Seam &m_seam;
@@ -118,6 +120,7 @@ private:
 extern TForm_Main *Form_Main;
 
 // Texts shown to the user.
+QString programTitle(); // "Vantellev" and the version: the application's and window's title
 QString welcomeText();
 
 } // namespace vantelle::ui
