@@ -56,8 +56,8 @@ Folders Folders::portable(const ExeDir &programFolder)
     return Folders(Mode::Portable, programFolder, programFolder, programFolder.file(u"images/"));
 }
 
-Folders Folders::installed(const ExeDir &programFolder, const QString &dataRoot,
-                           const QString &previewFolder)
+Folders Folders::installed(
+    const ExeDir &programFolder, const QString &dataRoot, const QString &previewFolder)
 {
     return Folders(Mode::Installed, programFolder, ExeDir(dataRoot), previewFolder);
 }
@@ -69,7 +69,7 @@ Folders Folders::decide(const QString &programFolder)
     if (!marked && isWritableFolder(program.path()))
         return portable(program);
     return installed(program, userFolder(QStandardPaths::GenericDataLocation),
-                     userFolder(QStandardPaths::GenericCacheLocation) + u"preview/"_s);
+        userFolder(QStandardPaths::GenericCacheLocation) + u"preview/"_s);
 }
 
 Folders Folders::ofApplication()
@@ -127,7 +127,7 @@ std::optional<Folders> Folders::attachedTo(const QObject *object)
         || userData.isEmpty() || preview.isEmpty())
         return std::nullopt;
     return Folders(mode == u"installed"_s ? Mode::Installed : Mode::Portable, ExeDir(catalogue),
-                   ExeDir(userData), preview);
+        ExeDir(userData), preview);
 }
 
 } // namespace vantelle

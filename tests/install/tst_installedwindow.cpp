@@ -37,8 +37,8 @@ void TestInstalledWindow::init()
     user = std::make_unique<QTemporaryDir>();
     // Windows spells the folders and files as it likes.
     h->fx.writeText(u"system/jsp.vrn"_s,
-                    iniText({ "[Good]", "Number=1", "Good001=1|向導|0|Recorder.VRN|", "[Picture]",
-                              "Number=1", "Picture001=0|輪播|2|Slide1.png|photo.png|" }));
+        iniText({ "[Good]", "Number=1", "Good001=1|向導|0|Recorder.VRN|", "[Picture]", "Number=1",
+            "Picture001=0|輪播|2|Slide1.png|photo.png|" }));
     h->fx.installPlugin(u"recorder.vrn"_s, u"RECORDER.vrn"_s);
     h->fx.write(u"PICTURE/001.BOS"_s, "<img src=\"Slide1.png\"><img src=\"photo.png\">");
     h->fx.write(u"images/SLIDE1.PNG"_s, "slide");
@@ -74,11 +74,11 @@ void TestInstalledWindow::previewGoesToTheCacheWithItsImages()
     h->clickRow(0);
     h->click("SpeedButton_Preview");
     QVERIFY2(h->seam.messages.isEmpty(),
-             qPrintable(h->seam.messages.isEmpty() ? QString() : h->seam.messages[0].text));
+        qPrintable(h->seam.messages.isEmpty() ? QString() : h->seam.messages[0].text));
     QCOMPARE(h->seam.opened.size(), 1);
     QCOMPARE(h->seam.opened[0].url, QUrl::fromLocalFile(preview() + u"example.htm"_s));
     QCOMPARE(Fixture::readFile(preview() + u"example.htm"_s),
-             QByteArray("<img src=\"Slide1.png\"><img src=\"photo.png\">"));
+        QByteArray("<img src=\"Slide1.png\"><img src=\"photo.png\">"));
     // Named as the page names them, found whatever their case in the catalogue.
     QCOMPARE(Fixture::readFile(preview() + u"Slide1.png"_s), QByteArray("slide"));
     QCOMPARE(Fixture::readFile(preview() + u"photo.png"_s), QByteArray("photo"));
@@ -94,7 +94,8 @@ void TestInstalledWindow::personalEffectsFromTheDataRoot()
                 "Personal002=0|Win|0|D:\\web\\personal\\002.htm|\r\n");
     index.close();
     QVERIFY(QDir().mkpath(data() + u"personal"_s));
-    for (const auto &[name, code] : { std::pair { u"001.htm"_s, "mine" }, { u"002.HTM"_s, "win" } }) {
+    for (const auto &[name, code] :
+        { std::pair { u"001.htm"_s, "mine" }, { u"002.HTM"_s, "win" } }) {
         QFile file(data() + u"personal/"_s + name);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(code);
@@ -113,8 +114,8 @@ void TestInstalledWindow::personalEffectsFromTheDataRoot()
 
 void TestInstalledWindow::boxWritesIntoTheDataRoot()
 {
-    QVERIFY(QFile::copy(QStringLiteral(PERSONALBOX_PLUGIN_FILE),
-                        h->fx.path(u"system/personaladd.vrn"_s)));
+    QVERIFY(QFile::copy(
+        QStringLiteral(PERSONALBOX_PLUGIN_FILE), h->fx.path(u"system/personaladd.vrn"_s)));
     openWindow();
     h->trigger("Personal_Jsp");
     auto *box = h->child("Panel_Code")->findChild<QWidget *>(u"PersonalBoxForm"_s);
