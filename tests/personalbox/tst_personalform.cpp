@@ -350,7 +350,8 @@ void TestPersonalForm::asksWhenNoDraftCanBeKept_data()
     QTest::addColumn<bool>("onClipboard");
     QTest::newRow("save") << SaveChoice::Save << QByteArray("changed") << false;
     QTest::newRow("discard") << SaveChoice::Discard << QByteArray("code of A") << false;
-    QTest::newRow("cancel: to the clipboard") << SaveChoice::Cancel << QByteArray("code of A") << true;
+    QTest::newRow("cancel: to the clipboard")
+        << SaveChoice::Cancel << QByteArray("code of A") << true;
 }
 
 void TestPersonalForm::asksWhenNoDraftCanBeKept()
@@ -371,7 +372,7 @@ void TestPersonalForm::asksWhenNoDraftCanBeKept()
 
     QCOMPARE(box.log.questions.size(), 1);
     QVERIFY2(box.log.questions[0].contains(u"system/unsaved-edits.dat"_s),
-             qPrintable(box.log.questions[0]));
+        qPrintable(box.log.questions[0]));
     QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), storedCode);
     QCOMPARE(QGuiApplication::clipboard()->text() == u"changed"_s, onClipboard);
     QCOMPARE(box.log.warnings.size(), onClipboard ? 1 : 0);
