@@ -2,7 +2,6 @@
 
 #include "application.h"
 #include "catalogue/exedir.h"
-#include "help/helpviewer.h"
 #include "platform/qtseam.h"
 #include "ui/about.h"
 #include "ui/form_main.h"
@@ -18,10 +17,6 @@ int main(int argc, char *argv[])
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/app_icon.png")));
         vantelle::app::substituteFonts();
         app.installTranslations();
-        // Web links in the manual open like the program's own links.
-        vantelle::help::setExternalLinkHandler([&seam](const QUrl &url) {
-            seam.openUrl(nullptr, url, vantelle::platform::ShowCommand::Maximized);
-        });
 
         vantelle::ui::TForm_Main mainWindow(vantelle::ExeDir::ofApplication(), seam);
         vantelle::ui::TForm_About about(seam, &mainWindow);

@@ -19,8 +19,10 @@ QString normalizeObjectPath(QStringView reference)
     path.replace(u'\\', u'/');
     // Rooted first, so that ".." can never climb above the top of the file.
     path = QDir::cleanPath(QStringLiteral("/") + path);
-    while (path.startsWith(u"/../"))
-        path.remove(0, 3);
+    qsizetype climb = 0;
+    while (QStringView(path).sliced(climb).startsWith(u"/../"))
+        climb += 3;
+    path.remove(0, climb);
     if (path == u"/" || path == u"/..")
         return {};
     return path;

@@ -16,6 +16,8 @@ namespace {
 // Deeper lists are kept at this level: a hostile file cannot make the tree builder recurse
 // without bound.
 constexpr int maxDepth = 64;
+// No manual comes near this many lines; the rest of a larger file is not read.
+constexpr size_t maxEntries = 100000;
 
 struct Tag
 {
@@ -38,6 +40,22 @@ bool isSpace(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
 }
 
+// The longest entity recognised, "&#x10FFFF;" with room to spare: the ';' is looked for only
+// this far, so that a run of '&' without one stays linear.
+constexpr qsizetype entityWindow = 10;
+
+qsizetype entityEnd(QStringView text, qsizetype amp)
+{
+    const qsizetype last = std::min(text.size(), amp + entityWindow + 1);
+    for (qsizetype at = amp + 1; at < last; ++at) {
+        if (text[at] == u';')
+            return at;
+        if (text[at] == u'&')
+            return -1;
+    }
+    return -1;
+}
+
 QString decodeEntities(QStringView text)
 {
     if (!text.contains(u'&'))
@@ -45,8 +63,8 @@ QString decodeEntities(QStringView text)
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype semi = text[i] == u'&' ? text.indexOf(u';', i) : -1;
-        if (semi < 0 || semi - i > 10) {
+        const qsizetype semi = text[i] == u'&' ? entityEnd(text, i) : -1;
+        if (semi < 0) {
             out += text[i];
             continue;
         }
@@ -214,7 +232,10 @@ QList<TocEntry> parseSitemap(QByteArrayView hhc)
     bool haveName = false;
     bool haveLocal = false;
 
-    while (const std::optional<Tag> tag = reader.next()) {
+    while (flat.size() < maxEntries) {
+        const std::optional<Tag> tag = reader.next();
+        if (!tag)
+            break;
         if (tag->name == u"ul") {
             depth = tag->closing ? std::max(0, depth - 1) : depth + 1;
         } else if (tag->name == u"object") {
