@@ -167,6 +167,9 @@ void HelpViewer::showDefaultTopic()
 
 void HelpViewer::showTopic(const QString &reference)
 {
+    // An ended file keeps saying why.
+    if (failure() != ChmClient::Failure::None)
+        return;
     const QUrl url = objectUrl(reference);
     if (url.isValid())
         m_browser->setSource(url);

@@ -44,7 +44,7 @@ public:
     // then says why instead of showing pages.
     bool openFile(const QString &chmPath);
     const QString &fileName() const { return m_fileName; }
-    const ChmClient *chmFile() const { return m_file.get(); }
+    ChmClient *chmFile() const { return m_file.get(); }
     // Why the file shown has ended; None while it reads.
     ChmClient::Failure failure() const { return m_file->failure(); }
 
