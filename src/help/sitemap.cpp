@@ -18,6 +18,7 @@ namespace {
 constexpr int maxDepth = 64;
 // No manual comes near this many lines; the rest of a larger file is not read.
 constexpr size_t maxEntries = 100000;
+constexpr qsizetype maxAttributes = 16;
 
 struct Tag
 {
@@ -134,7 +135,7 @@ private:
             tag.closing = true;
             ++m_pos;
         }
-        tag.name = readName();
+        tag.name = readName().toString().toLower();
         while (m_pos < m_text.size()) {
             const QChar c = m_text[m_pos];
             if (c == u'>') {
@@ -145,47 +146,50 @@ private:
                 ++m_pos;
                 continue;
             }
-            QString key = readName();
+            const QStringView key = readName();
             if (key.isEmpty()) {
                 ++m_pos;
                 continue;
             }
             skipSpaces();
-            QString value;
+            QStringView value;
             if (m_pos < m_text.size() && m_text[m_pos] == u'=') {
                 ++m_pos;
                 skipSpaces();
                 value = readValue();
             }
-            tag.attributes.append({ std::move(key), decodeEntities(value) });
+            // The tags read here have two or three attributes; the rest of a longer list
+            // is passed over without building strings for it.
+            if (tag.attributes.size() < maxAttributes)
+                tag.attributes.append({ key.toString().toLower(), decodeEntities(value) });
         }
         return std::nullopt;
     }
 
-    QString readName()
+    QStringView readName()
     {
         const qsizetype start = m_pos;
         while (m_pos < m_text.size() && !isSpace(m_text[m_pos]) && m_text[m_pos] != u'>'
             && m_text[m_pos] != u'=' && m_text[m_pos] != u'/')
             ++m_pos;
-        return m_text.sliced(start, m_pos - start).toString().toLower();
+        return m_text.sliced(start, m_pos - start);
     }
 
-    QString readValue()
+    QStringView readValue()
     {
         if (m_pos < m_text.size() && (m_text[m_pos] == u'"' || m_text[m_pos] == u'\'')) {
             const QChar quote = m_text[m_pos++];
             qsizetype end = m_text.indexOf(quote, m_pos);
             if (end < 0)
                 end = m_text.size();
-            const QString value = m_text.sliced(m_pos, end - m_pos).toString();
+            const QStringView value = m_text.sliced(m_pos, end - m_pos);
             m_pos = std::min(end + 1, m_text.size());
             return value;
         }
         const qsizetype start = m_pos;
         while (m_pos < m_text.size() && !isSpace(m_text[m_pos]) && m_text[m_pos] != u'>')
             ++m_pos;
-        return m_text.sliced(start, m_pos - start).toString();
+        return m_text.sliced(start, m_pos - start);
     }
 
     void skipSpaces()
