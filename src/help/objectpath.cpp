@@ -11,8 +11,9 @@ QString normalizeObjectPath(QStringView reference)
         path.truncate(hash);
     if (const qsizetype query = path.indexOf(u'?'); query >= 0)
         path.truncate(query);
-    // Links into a help file name it first: ms-its:ghelp.chm::/page.html.
-    if (const qsizetype store = path.indexOf(u"::"); store >= 0)
+    // Links into a help file name it first: ms-its:ghelp.chm::/page.html. From the last
+    // "::", so that no path keeps one and means another object when read again.
+    if (const qsizetype store = path.lastIndexOf(u"::"); store >= 0)
         path.remove(0, store + 2);
     else if (path.startsWith(u"chm:", Qt::CaseInsensitive))
         path.remove(0, 4);

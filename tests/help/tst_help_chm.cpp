@@ -64,6 +64,8 @@ void TestHelpChm::normalizesReferences_data()
     QTest::newRow("ms-its form") << u"ms-its:ghelp.chm::/sub/a.html"_s << u"/sub/a.html"_s;
     QTest::newRow("MSITStore form")
         << u"mk:@MSITStore:C:\\x\\ghelp.chm::\\a.html"_s << u"/a.html"_s;
+    QTest::newRow("two separators: the last one counts")
+        << u"ms-its:a.chm::/x::/b.html"_s << u"/b.html"_s;
     QTest::newRow("own scheme") << u"chm:/a.html#b"_s << u"/a.html"_s;
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("root only") << u"/"_s << QString();
