@@ -1,11 +1,9 @@
 #include "startup.h"
 
 #include <QIcon>
-#include <QUrl>
 #include <QWidget>
 
 #include "application.h"
-#include "help/helpviewer.h"
 #include "platform/seam.h"
 #include "ui/form_main.h"
 
@@ -19,9 +17,6 @@ void configureApplication(Application &app, platform::Seam &seam)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/app_icon.png")));
     substituteFonts();
     app.installTranslations();
-    // Web links in the manual open like the program's own links.
-    help::setExternalLinkHandler(
-        [&seam](const QUrl &url) { seam.openUrl(nullptr, url, platform::ShowCommand::Maximized); });
 }
 
 void showMainWindow(QWidget &window)
