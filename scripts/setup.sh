@@ -13,6 +13,8 @@ packages=(
   xvfb xauth xdotool xclip x11-utils
   chromium
   clang-14 libclang-rt-14-dev
+  libarchive-dev
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

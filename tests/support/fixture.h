@@ -32,9 +32,10 @@ public:
     {
         write(relative, vantelle::big5::encode(text));
     }
-    QByteArray read(const QString &relative) const
+    QByteArray read(const QString &relative) const { return readFile(path(relative)); }
+    static QByteArray readFile(const QString &file)
     {
-        QFile in(path(relative));
+        QFile in(file);
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
 
