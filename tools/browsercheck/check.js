@@ -154,12 +154,13 @@ function visibility() {
 
 // What is visible soon after load, a little later (late notices), and after the copy's
 // interaction (dialogs, menus, panels that open).
-async function visibilitySamples(page, id) {
+async function visibilitySamples(page, id, beforeAct) {
   const samples = [];
   await sleep(300);
   samples.push(await page.evaluate(visibility));
   await sleep(1200);
   samples.push(await page.evaluate(visibility));
+  if (beforeAct) await beforeAct();
   const plan = interactions[id] || {};
   if (!plan.skip) {
     await act(page, 1, plan);
@@ -173,7 +174,8 @@ async function visibilitySamples(page, id) {
 
 async function desktopLoad(context, id, html, problems, result) {
   const page = await open(context, html, problems, 'desktop', (p) => p.setViewport(DESKTOP));
-  result.visible = await visibilitySamples(page, id);
+  // The screenshot shows the effect as a visitor first sees it, before any interaction.
+  result.visible = await visibilitySamples(page, id, () => page.screenshot({ path: path.join(args.out, id + '.png') }));
   // A pointer walk over the page and a click on empty page area run the pointer handlers.
   for (let step = 0; step < 40; step++) {
     const x = Math.round(DESKTOP.width / 2 + DESKTOP.width * 0.3 * Math.sin(step / 6));
@@ -193,7 +195,6 @@ async function desktopLoad(context, id, html, problems, result) {
   if (empty) await page.mouse.click(empty[0], empty[1]);
   await page.mouse.move(1, 1);
   await sleep(700);
-  await page.screenshot({ path: path.join(args.out, id + '.png') });
   await page.addScriptTag({ content: axeSource });
   const findings = await page.evaluate(async () => {
     const r = await window.axe.run(document, {
