@@ -138,7 +138,7 @@ async function open(context, html, problems, label, setup) {
 // Which elements of the fragment can be seen; tags and classes name them in reports.
 function visibility() {
   const skip = { SCRIPT: 1, STYLE: 1, TEMPLATE: 1, BR: 1, WBR: 1, SOURCE: 1, TRACK: 1, OPTION: 1 };
-  const animated = new Set(document.getAnimations().filter((a) => a.playState === 'running' && a.effect)
+  const animated = new Set(document.getAnimations().filter((a) => (a.playState === 'running' || a.playState === 'paused') && a.effect)
     .map((a) => a.effect.target));
   return Array.from(document.body.querySelectorAll('[data-bc-copy] *')).filter((e) => !skip[e.tagName]).map((e) => {
     const r = e.getBoundingClientRect();
