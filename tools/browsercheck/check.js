@@ -4,12 +4,13 @@
 //
 //   node check.js --modules DIR --out DIR --images DIR [--jobs N] [--chromium PATH] LIST
 //
-// LIST has one "id<TAB>path" line per fragment. Every fragment is loaded four times, each in
+// LIST has one "id<TAB>path" line per fragment. Every fragment is loaded five times, each in
 // its own browser context, in a small UTF-8 host page served from a fake origin:
 //   desktop   1024x768: script errors, requests, axe-core WCAG 2.1 A/AA, a pointer walk,
 //             screenshot id.png
 //   bootstrap the same page with fixture/bootstrap-like.css: every element visible on the
 //             plain page stays visible
+//   dark      a dark host page (color-scheme: dark, light text on a dark body): axe colour contrast
 //   phone     390x844 touch emulation with prefers-reduced-motion: reduce: no horizontal
 //             overflow, no running infinite animation, no animation-frame loop, id.phone.png
 //   twice     the fragment pasted twice: no duplicate ids; when one copy updates on its own
@@ -78,6 +79,7 @@ function hostPage(id, fragment, options) {
     '<meta name="viewport" content="width=device-width, initial-scale=1">\n' +
     `<title>${escapeHtml(id)}</title>\n` +
     (options.bootstrap ? '<link rel="stylesheet" href="bootstrap-like.css">\n' : '') +
+    (options.dark ? '<style>:root { color-scheme: dark; } body { background: #121417; color: #e8eaed; }</style>\n' : '') +
     '</head>\n<body>\n' + body + '</body>\n</html>\n';
 }
 
@@ -222,6 +224,20 @@ async function bootstrapLoad(context, id, html, problems, result) {
   if (hidden.length)
     problems.add(`bootstrap: Bootstrap-like CSS hides ${hidden.slice(0, 4).join(', ')}` +
       (hidden.length > 4 ? ` and ${hidden.length - 4} more` : ''));
+  await page.close();
+}
+
+// A dark host page: the effect's text must stay readable (its own colours, or ones that follow the theme).
+async function darkLoad(context, html, problems) {
+  const page = await open(context, html, problems, 'dark', (p) => p.setViewport(DESKTOP));
+  await sleep(600);
+  await page.addScriptTag({ content: axeSource });
+  const findings = await page.evaluate(async () => {
+    const r = await window.axe.run(document, { runOnly: { type: 'rule', values: ['color-contrast'] }, resultTypes: ['violations'] });
+    return r.violations.map((v) => `${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}` +
+      (v.nodes.length > 3 ? ` and ${v.nodes.length - 3} more` : ''));
+  });
+  for (const f of findings) problems.add('dark: text unreadable on a dark page at ' + f);
   await page.close();
 }
 
@@ -404,6 +420,7 @@ async function checkOne(browser, id, file) {
   const steps = [
     (c) => desktopLoad(c, id, hostPage(id, fragment, {}), problems, result),
     (c) => bootstrapLoad(c, id, hostPage(id, fragment, { bootstrap: true }), problems, result),
+    (c) => darkLoad(c, hostPage(id, fragment, { dark: true }), problems),
     (c) => phoneLoad(c, id, hostPage(id, fragment, {}), problems),
     (c) => twiceLoad(c, id, hostPage(id, fragment, { twice: true }), problems),
   ];
