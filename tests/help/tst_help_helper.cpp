@@ -65,6 +65,7 @@ private Q_SLOTS:
     void damagedFileEndsOnlyItsHelp();
     void failingHelperIsGivenUp_data();
     void failingHelperIsGivenUp();
+    void helperGoneBetweenRequests();
     void failedFileShowsWhyInTheHelpWindow();
     void helperRunsWithinLimits();
     void serviceAnswersRequests();
@@ -206,6 +207,23 @@ void TestHelpHelper::failingHelperIsGivenUp()
     QVERIFY(!client.read(u"index.html"_s));
     QVERIFY(client.objectPaths().isEmpty());
     QCOMPARE(reported.size(), 1);
+}
+
+// A helper that answers the open, then ends (its processor time used up, say): the next
+// request meets a closed pipe.
+void TestHelpHelper::helperGoneBetweenRequests()
+{
+    const QByteArray emptyInfo = "\\000\\000\\000\\000"; // one empty string
+    const QString path = writeScript(m_dir.filePath(u"helper-gone"_s),
+        "printf '\\021\\000\\000\\000\\000" + emptyInfo.repeated(4) + "'");
+    QVERIFY(!path.isEmpty());
+    ChmClient client(path);
+    QCOMPARE(client.open(m_sample), ChmClient::Opened::Yes);
+    QVERIFY(client.title().isEmpty());
+    QTest::qWait(300);
+    QVERIFY(!client.read(u"index.html"_s));
+    QCOMPARE(client.failure(), Failure::Crashed);
+    QVERIFY(!client.isOpen());
 }
 
 // What the user meets: Help pressed on a file that kills its reader.
