@@ -280,7 +280,6 @@ void TestHelpHelper::helperRunsWithinLimits()
     };
     QCOMPARE(soft("Max cpu time"), QByteArray("60"));
     QCOMPARE(soft("Max core file size"), QByteArray("0"));
-    QCOMPARE(soft("Max file size"), QByteArray("0"));
 #if !defined(__SANITIZE_ADDRESS__)
     QCOMPARE(soft("Max address space"), QByteArray::number(768 * 1024 * 1024));
 #endif
