@@ -170,11 +170,3 @@ inline void verifyStillWorks(const WindowHarness &h)
     QVERIFY(!h.window->pluginSlot().shown());
     QVERIFY(!h.window->currentIsWizard());
 }
-
-inline void verifyLoadFailed(const FakeSeam &seam)
-{
-    QCOMPARE(seam.messages.size(), 1);
-    QCOMPARE(seam.messages[0].text, QStringLiteral("加載該特效失敗！"));
-    QCOMPARE(seam.messages[0].caption, QStringLiteral("警告"));
-    QCOMPARE(seam.messages[0].style, 0x10u);
-}

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "damage.h"
+#include "librarymapped.h"
 #include "pluginlog.h"
 
 using namespace Qt::StringLiterals;
@@ -21,12 +22,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-bool libraryMapped(const QString &path)
-{
-    QFile maps(u"/proc/self/maps"_s);
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path));
-}
 
 QByteArray builtPlugin(const QString &name)
 {
@@ -98,7 +93,7 @@ void TestDamagedPlugins::damagedLibrary()
                 qPrintable(text));
         else
             QCOMPARE(text, u"加載該特效失敗！"_s);
-        QCOMPARE(h.seam.messages[0].style, 0x10u);
+        QCOMPARE(h.seam.messages[0].style, ErrorBox);
         QVERIFY(log.calls().isEmpty());
         h.seam.messages.clear();
     }
