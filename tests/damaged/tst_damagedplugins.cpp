@@ -36,22 +36,14 @@ void TestDamagedPlugins::damagedLibrary_data()
     QTest::addColumn<bool>("box"); // the personal box library, not a wizard's
     QTest::addColumn<Damage>("damage");
 
-    const std::pair<const char *, Damage> damages[] = {
-        { "good library", Damage::None },
-        { "missing", Damage::Missing },
-        { "mode 000", Damage::Mode000 },
-        { "FIFO", Damage::Fifo },
-        { "directory", Damage::Directory },
-        { "symbolic link loop", Damage::SymlinkLoop },
-        { "dangling link", Damage::Dangling },
-        { "link to /dev/zero", Damage::Device },
-        { "link to a good library", Damage::GoodLink },
-        { "empty file", Damage::Empty },
-        { "cut short", Damage::Truncated },
-    };
+    const Damage damages[] = { Damage::None, Damage::Missing, Damage::Mode000, Damage::Fifo,
+        Damage::Directory, Damage::SymlinkLoop, Damage::Dangling, Damage::Device, Damage::GoodLink,
+        Damage::Empty, Damage::Truncated };
     for (bool box : { false, true }) {
-        for (auto [name, damage] : damages)
-            QTest::addRow("%s: %s", box ? "box" : "wizard", name) << box << damage;
+        for (Damage damage : damages)
+            QTest::addRow(
+                "%s: %s", box ? "box" : "wizard", damageName(damage, "library").constData())
+                << box << damage;
     }
 }
 
