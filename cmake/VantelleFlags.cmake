@@ -25,6 +25,8 @@ function(vantelle_add_plugin target)
   vantelle_strict(${target})
   if(NOT DEFINED ARG_OUTPUT_DIRECTORY)
     set(ARG_OUTPUT_DIRECTORY ${VANTELLE_SYSTEM_DIR})
+    # Plug-ins of the runnable folder are installed beside the program; test ones are not.
+    install(TARGETS ${target} LIBRARY DESTINATION lib/vantelle/system)
   endif()
   if(NOT DEFINED ARG_SUFFIX)
     set(ARG_SUFFIX ".vrn")

@@ -1,7 +1,7 @@
 #include <exception>
 
 #include "application.h"
-#include "catalogue/exedir.h"
+#include "folders/folders.h"
 #include "platform/qtseam.h"
 #include "startup.h"
 #include "ui/form_about.h"
@@ -13,10 +13,16 @@ int main(int argc, char *argv[])
     vantelle::platform::QtSeam seam;
     try {
         vantelle::app::configureApplication(app, seam);
-        vantelle::ui::TForm_Main mainWindow(vantelle::ExeDir::ofApplication(), seam);
+        const vantelle::Folders folders = vantelle::Folders::ofApplication();
+        vantelle::ui::TForm_Main mainWindow(folders, seam);
         vantelle::ui::TForm_About about(seam, &mainWindow);
         mainWindow.setAboutWindow(&about);
         vantelle::app::showMainWindow(mainWindow);
+        if (folders.mode() == vantelle::Folders::Mode::Installed) {
+            if (const QString problem = folders.preparePersonalIndex(); !problem.isEmpty())
+                seam.messageBox(&mainWindow, problem, QStringLiteral("警告"),
+                    vantelle::platform::MbOk | vantelle::platform::MbIconError);
+        }
         QApplication::exec();
     } catch (const std::exception &e) {
         app.ShowException(QString::fromLocal8Bit(e.what()));

@@ -1,11 +1,9 @@
 #include "startup.h"
 
 #include <QIcon>
-#include <QUrl>
 #include <QWidget>
 
 #include "application.h"
-#include "help/helpviewer.h"
 #include "platform/seam.h"
 #include "ui/form_main.h"
 
@@ -17,11 +15,10 @@ void configureApplication(Application &app, platform::Seam &seam)
     QApplication::setApplicationName(QStringLiteral("Vantelle"));
     QApplication::setApplicationDisplayName(ui::programTitle());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/app_icon.png")));
+    // The desktop entry's name: Wayland's app id, the menu entry the window belongs to.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VANTELLE_APP_ID));
     substituteFonts();
     app.installTranslations();
-    // Web links in the manual open like the program's own links.
-    help::setExternalLinkHandler(
-        [&seam](const QUrl &url) { seam.openUrl(nullptr, url, platform::ShowCommand::Maximized); });
 }
 
 void showMainWindow(QWidget &window)

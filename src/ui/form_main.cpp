@@ -21,8 +21,11 @@
 #include "coolbarbands.h"
 #include "designfont.h"
 #include "flatmenustyle.h"
+#include "folders/nocase.h"
+#include "folders/personalpath.h"
 #include "form_about.h"
 #include "output/pagefile.h"
+#include "output/previewfile.h"
 #include "settings.h"
 #include "skininput.h"
 #include "ui_form_main.h"
@@ -104,9 +107,15 @@ QString welcomeText()
 }
 
 TForm_Main::TForm_Main(const ExeDir &exeDir, platform::Seam &seam, QWidget *parent)
+    : TForm_Main(Folders::portable(exeDir), seam, parent)
+{
+}
+
+TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint)
     , m_ui(std::make_unique<Ui::Form_Main>())
-    , m_exeDir(exeDir)
+    , m_folders(folders)
+    , m_exeDir(folders.catalogue())
     , m_seam(seam)
 {
     Form_Main = this;
@@ -338,7 +347,7 @@ void TForm_Main::SpeedButton_ChangeClick()
 
 void TForm_Main::LoadCategory(EffectCategory category)
 {
-    CategoryListing listing = CategoryListing::read(m_exeDir, category);
+    CategoryListing listing = CategoryListing::read(rootOf(category), category);
     m_ui->Label_JspNumber->setText(listing.labelText());
     m_ui->Label_JspNumber->adjustSize();
     m_model->setListing(std::move(listing));
@@ -410,7 +419,8 @@ void TForm_Main::ListView_JspNameChange()
     m_ui->RichEdit_Code->setPlainText(QString());
 
     if (currentCategory() == EffectCategory::Personal) {
-        const QString path = QFile::decodeName(PersonalRecordPath(m_exeDir, number));
+        const ExeDir &userData = m_folders.userData();
+        const QString path = resolvePersonalPath(userData, PersonalRecordPath(userData, number));
         if (!loadCodeFile(path)) {
             m_ui->RichEdit_Code->setPlainText(QString());
             failureMessage(LoadFailed);
@@ -429,7 +439,8 @@ void TForm_Main::ShowSelectedEffect()
         startWizard(category, number);
         return;
     }
-    if (!loadCodeFile(effectCodeFilePath(m_exeDir, category, number))) {
+    const QString codeFile = effectCodeFilePath(m_exeDir, category, number);
+    if (!loadCodeFile(catalogueFile(codeFile.mid(m_exeDir.path().size())))) {
         m_ui->RichEdit_Code->setPlainText(QString());
         failureMessage(LoadFailed);
     }
@@ -453,7 +464,7 @@ void TForm_Main::startWizard(EffectCategory category, EffectNumber number)
     const QString file = big5::decode(RecordPluginFile(m_exeDir, category, number));
     const bool started = isPlainFileName(file)
         && m_slot.start(plugins::PluginSlot::Kind::Wizard,
-                        m_exeDir.file(QStringLiteral("system/")) + file, m_ui->Panel_Code);
+            catalogueFile(QStringLiteral("system/") + file), m_ui->Panel_Code);
     if (!started)
         failureMessage(LoadFailed);
 }
@@ -461,7 +472,9 @@ void TForm_Main::startWizard(EffectCategory category, EffectNumber number)
 void TForm_Main::Personal_JspClick()
 {
     m_slot.UnloadPlugin();
-    const QString path = m_exeDir.file(QStringLiteral("system/personaladd.vrn"));
+    const QString path = catalogueFile(QStringLiteral("system/personaladd.vrn"));
+    // The plug-in interface hands over only the panel: the box reads the folders from it.
+    m_folders.attachTo(m_ui->Panel_Code);
     if (!m_slot.start(plugins::PluginSlot::Kind::PersonalBox, path, m_ui->Panel_Code)) {
         failureMessage(QStringLiteral("加載錯誤，請到") + QLatin1String(DownloadSite)
                        + QStringLiteral("重新下載程序！"));
@@ -498,13 +511,26 @@ void TForm_Main::TakeWizardOutput()
 void TForm_Main::SpeedButton_PreviewClick()
 {
     TakeWizardOutput();
-    const QString path = m_exeDir.file(QStringLiteral("images/example.htm"));
-    const QString error = output::writePageFile(path, big5::encode(m_ui->RichEdit_Code->toPlainText()));
-    if (!error.isEmpty()) {
-        failureMessage(QStringLiteral("無法寫入預覽檔案：\n") + path + u'\n' + error);
+    // Beside the catalogue the page finds its images already; elsewhere they go with it.
+    // The user's cache folder is made when missing; a missing images/ folder is the
+    // catalogue's own fault and is reported.
+    QList<QByteArray> images;
+    const int row = selectedRow();
+    if (m_folders.previewNeedsImages() && row >= 0) {
+        try {
+            images = RecordImageList(rootOf(currentCategory()), currentCategory(), row + 1).mid(1);
+        } catch (const RecordCountError &) {
+            // A damaged image count leaves the preview without images, not without a page.
+        }
+    }
+    const output::PreviewResult written = output::writePreview(m_folders,
+        QStringLiteral("example.htm"), big5::encode(m_ui->RichEdit_Code->toPlainText()), images,
+        m_folders.mode() == Folders::Mode::Installed);
+    if (!written.error.isEmpty()) {
+        failureMessage(written.error);
         return;
     }
-    m_seam.openUrl(this, QUrl::fromLocalFile(path), platform::ShowCommand::Maximized);
+    m_seam.openUrl(this, QUrl::fromLocalFile(written.path), platform::ShowCommand::Maximized);
 }
 
 void TForm_Main::SpeedButton_CopyClick()
@@ -556,9 +582,10 @@ void TForm_Main::SpeedButton_SaveClick()
     }
 
     // A count that is no number ends the command here, after the page was written.
-    const QList<QByteArray> images = RecordImageList(m_exeDir, currentCategory(), row + 1);
-    const QStringList failed = output::copyImages(m_exeDir.file(QStringLiteral("images/")),
-                                                  images.mid(1), QFileInfo(*chosen).absolutePath(), target);
+    const QList<QByteArray> images
+        = RecordImageList(rootOf(currentCategory()), currentCategory(), row + 1);
+    const QStringList failed = output::copyImages(
+        m_folders.imagesFolder(), images.mid(1), QFileInfo(*chosen).absolutePath(), target);
     if (!failed.isEmpty())
         failureMessage(QStringLiteral("下列圖片無法複製到網頁所在的資料夾：\n") + failed.join(u'\n'));
 }
@@ -591,6 +618,16 @@ void TForm_Main::ShowHelp()
     const QString path = m_exeDir.file(QStringLiteral("ghelp.chm"));
     if (QFileInfo(path).isFile())
         m_seam.showHelp(path);
+}
+
+const ExeDir &TForm_Main::rootOf(EffectCategory category) const
+{
+    return category == EffectCategory::Personal ? m_folders.userData() : m_folders.catalogue();
+}
+
+QString TForm_Main::catalogueFile(const QString &relative) const
+{
+    return findNoCase(m_exeDir.path(), relative);
 }
 
 void TForm_Main::SpeedButton_HelpClick()

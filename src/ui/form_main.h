@@ -6,6 +6,7 @@
 
 #include "catalogue/category.h"
 #include "catalogue/exedir.h"
+#include "folders/folders.h"
 #include "platform/seam.h"
 #include "plugins/pluginslot.h"
 #include "windowdrag.h"
@@ -33,7 +34,9 @@ class TForm_Main final : public QWidget
     Q_OBJECT
 
 public:
+    // Everything beside the executable (the runnable folder, tests).
     TForm_Main(const ExeDir &exeDir, platform::Seam &seam, QWidget *parent = nullptr);
+    TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *parent = nullptr);
     ~TForm_Main() override;
 
     void setAboutWindow(TForm_About *about) { m_about = about; }
@@ -89,11 +92,14 @@ private:
     EffectCategory currentCategory() const;
     void failureMessage(const QString &text);
     void ShowHelp();
+    const ExeDir &rootOf(EffectCategory category) const;
+    QString catalogueFile(const QString &relative) const;
 
     std::unique_ptr<Ui::Form_Main> m_ui;
     bool CurrentIsWizard = false;
     int LastItemNumber = 0;
-    ExeDir m_exeDir;
+    Folders m_folders;
+    ExeDir m_exeDir; // the catalogue's root, m_folders.catalogue()
     platform::Seam &m_seam;
     plugins::PluginSlot m_slot;
     WindowDrag m_drag;

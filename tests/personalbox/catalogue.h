@@ -9,6 +9,7 @@
 #include "catalogue/listing.h"
 #include "catalogue/records.h"
 #include "fixture.h"
+#include "folders/personalpath.h"
 
 // The fixture with what the personal box's tests look at: the personal index, the
 // personal code files, and the list and records the host reads from them.
@@ -40,7 +41,8 @@ public:
     // The code file the host opens for effect `number`.
     QString hostPath(int number) const
     {
-        return QFile::decodeName(vantelle::PersonalRecordPath(exeDir(), number));
+        return vantelle::resolvePersonalPath(
+            exeDir(), vantelle::PersonalRecordPath(exeDir(), number));
     }
     QByteArray hostRecord(int number) const
     {
