@@ -34,21 +34,23 @@ unset QT_QPA_PLATFORM
 
 "$work/Vantelle/vantelle" >"$work/app.log" 2>&1 &
 app=$!
-win=$(timeout 20 xdotool search --sync --name '^Vantellev3.6$' | head -n1) || fail "no main window"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$win")"
-[ "$WIDTH" = 700 ] && [ "$HEIGHT" = 507 ] || fail "window is ${WIDTH}x$HEIGHT"
-click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.3; }
-windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
 # Waits up to 10 s for a condition (slow builds, a loaded machine).
 until_true() { for _ in $(seq 100); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+win=$(timeout 20 xdotool search --sync --name '^Vantellev3.6$' | head -n1) || fail "no main window"
+viewable() { xwininfo -id "$win" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+designSize() { eval "$(xdotool getwindowgeometry --shell "$win")"; [ "$WIDTH" = 700 ] && [ "$HEIGHT" = 507 ]; }
+until_true viewable || fail "the main window was never mapped"
+until_true designSize || fail "window is ${WIDTH}x$HEIGHT"
+# The program takes events in the order they come, so clicks need no pauses between them.
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
+windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
 
 # Alt+H opens the help menu without a click first; Escape closes it.
 before=$(windows)
 xdotool key alt+h
 until_true '[ "$(windows)" -gt "$before" ]' || fail "Alt+H opened no menu"
 xdotool key Escape
-sleep 0.3
+until_true '[ "$(windows)" -eq "$before" ]' || fail "Escape left the menu open"
 
 # 時間特效 (second toolbar row), its first effect, then 複製特效: the X clipboard holds the code.
 click 102 80
