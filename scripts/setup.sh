@@ -13,6 +13,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libchm-dev fp-utils libbenchmark-dev
   fonts-arphic-uming fonts-dejavu-core
+  libarchive-dev
 )
 if [ "${1:-}" = --test ]; then
   shift
@@ -20,7 +21,10 @@ if [ "${1:-}" = --test ]; then
     xvfb xauth xdotool xclip x11-utils
     chromium
     clang-14 libclang-rt-14-dev clang-format-14
+    desktop-file-utils appstream dpkg-dev file
   )
+  # The browser check's npm packages; a machine may carry its own Node.js already.
+  command -v npm > /dev/null || packages+=(nodejs npm)
 fi
 
 missing=()

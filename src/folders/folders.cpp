@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
-#include <QStandardPaths>
 #include <QVariant>
 
 #include <unistd.h>
@@ -30,9 +29,14 @@ QString withSlash(QString path)
     return path;
 }
 
-QString userFolder(QStandardPaths::StandardLocation location)
+// $XDG_DATA_HOME or $XDG_CACHE_HOME when it is an absolute path (the base directory rules
+// say to ignore a relative one), else the default under the home folder.
+QString userFolder(const char *variable, QStringView underHome)
 {
-    return withSlash(QStandardPaths::writableLocation(location)) + u"vantelle/"_s;
+    QString base = qEnvironmentVariable(variable);
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + underHome;
+    return withSlash(QDir::cleanPath(base)) + u"vantelle/"_s;
 }
 
 } // namespace
@@ -68,8 +72,8 @@ Folders Folders::decide(const QString &programFolder)
     const bool marked = QFileInfo::exists(program.file(QStringView(InstallMarker)));
     if (!marked && isWritableFolder(program.path()))
         return portable(program);
-    return installed(program, userFolder(QStandardPaths::GenericDataLocation),
-        userFolder(QStandardPaths::GenericCacheLocation) + u"preview/"_s);
+    return installed(program, userFolder("XDG_DATA_HOME", u"/.local/share"),
+        userFolder("XDG_CACHE_HOME", u"/.cache") + u"preview/"_s);
 }
 
 Folders Folders::ofApplication()

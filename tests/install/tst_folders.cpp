@@ -110,17 +110,24 @@ void TestFolders::decide()
 
 void TestFolders::userFoldersFollowTheEnvironment_data()
 {
-    QTest::addColumn<bool>("xdgSet");
-    QTest::newRow("XDG folders set") << true;
-    QTest::newRow("defaults under HOME") << false;
+    QTest::addColumn<QByteArray>("xdg"); // both variables; "-" unset
+    QTest::addColumn<bool>("used");
+    QTest::newRow("XDG folders set") << QByteArray("@") << true;
+    QTest::newRow("unset: defaults under HOME") << QByteArray("-") << false;
+    QTest::newRow("relative: ignored") << QByteArray("rel/dir") << false;
 }
 
 void TestFolders::userFoldersFollowTheEnvironment()
 {
-    QFETCH(bool, xdgSet);
-    if (!xdgSet) {
+    QFETCH(QByteArray, xdg);
+    QFETCH(bool, used);
+    const bool xdgSet = used;
+    if (xdg == "-") {
         qunsetenv("XDG_DATA_HOME");
         qunsetenv("XDG_CACHE_HOME");
+    } else if (xdg != "@") {
+        qputenv("XDG_DATA_HOME", xdg);
+        qputenv("XDG_CACHE_HOME", xdg);
     }
     touch(u"program/vantelle.installed"_s);
     const Folders folders = Folders::decide(m_root + u"program"_s);

@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -106,6 +108,8 @@ private Q_SLOTS:
     void blankRowsAreShownAndDroppedOnSave();
     void keepsUnsavedEditsForNextTime_data();
     void keepsUnsavedEditsForNextTime();
+    void asksWhenNoDraftCanBeKept_data();
+    void asksWhenNoDraftCanBeKept();
 };
 
 void TestPersonalForm::fillsThePanelAndFollowsIt()
@@ -337,6 +341,41 @@ void TestPersonalForm::keepsUnsavedEditsForNextTime()
     box.reopen();
     QCOMPARE(box.catalogue.codeFiles().size(), changedMeanwhile ? 3 : 2);
     QVERIFY(!box.form->hasUnsavedEdits());
+}
+
+void TestPersonalForm::asksWhenNoDraftCanBeKept_data()
+{
+    QTest::addColumn<SaveChoice>("answer");
+    QTest::addColumn<QByteArray>("storedCode");
+    QTest::addColumn<bool>("onClipboard");
+    QTest::newRow("save") << SaveChoice::Save << QByteArray("changed") << false;
+    QTest::newRow("discard") << SaveChoice::Discard << QByteArray("code of A") << false;
+    QTest::newRow("cancel: to the clipboard")
+        << SaveChoice::Cancel << QByteArray("code of A") << true;
+}
+
+void TestPersonalForm::asksWhenNoDraftCanBeKept()
+{
+    QFETCH(SaveChoice, answer);
+    QFETCH(QByteArray, storedCode);
+    QFETCH(bool, onClipboard);
+
+    Box box({ u"A"_s });
+    QGuiApplication::clipboard()->clear();
+    box.code()->selectAll();
+    QTest::keyClicks(box.code(), u"changed"_s);
+    // A folder where the draft file should go: the draft cannot be written, even by root.
+    QVERIFY(QDir().mkpath(box.catalogue.path(u"system/unsaved-edits.dat"_s)));
+    box.log.saveAnswers = { answer };
+    delete box.form;
+    box.form = nullptr;
+
+    QCOMPARE(box.log.questions.size(), 1);
+    QVERIFY2(box.log.questions[0].contains(u"system/unsaved-edits.dat"_s),
+        qPrintable(box.log.questions[0]));
+    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), storedCode);
+    QCOMPARE(QGuiApplication::clipboard()->text() == u"changed"_s, onClipboard);
+    QCOMPARE(box.log.warnings.size(), onClipboard ? 1 : 0);
 }
 
 QTEST_MAIN(TestPersonalForm)

@@ -66,6 +66,25 @@ click 275 477
 until_true 'cmp -s "$work/Vantelle/images/example.htm" "$run_dir/time/001.bos"' \
   || fail "preview file differs from time/001.bos"
 
+# 使用幫助 shows the manual, read by the program's own vantelle-chm helper.
+click 638 477
+until_true 'xdotool search --onlyvisible --name "^Vantelle 3.6 使用說明\$" >/dev/null' \
+  || fail "使用幫助 showed no help window"
+# Without a window manager it covers the main window: out of the way, off the screen.
+xdotool windowmove "$(xdotool search --onlyvisible --name "^Vantelle 3.6 使用說明\$" | head -n1)" 1100 0
+sleep 0.3
+helper=$(pgrep -P "$app" -x vantelle-chm) || fail "no vantelle-chm helper beside the program"
+# A help file that kills its reader ends only the help: the window says so, the program stays.
+chm=$work/Vantelle/ghelp.chm
+lzxc=$(grep -obUa LZXC "$chm" | head -n1 | cut -d: -f1)
+printf '\0\0\0\0' | dd of="$chm" bs=1 seek=$((lzxc + 12)) conv=notrunc status=none
+touch -d '+1 minute' "$chm"
+click 638 477
+until_true 'xdotool search --onlyvisible --name "^ghelp\$" >/dev/null' \
+  || fail "a damaged help file left no help window"
+kill -0 "$app" 2>/dev/null || fail "a damaged help file ended the program"
+! kill -0 "$helper" 2>/dev/null || fail "the helper of the replaced file still runs"
+
 # The close hot spot ends the program with exit code 0.
 click 683 13
 until_true '! kill -0 "$app" 2>/dev/null' || fail "the close hot spot did not end the program"
