@@ -71,8 +71,10 @@ click 638 477
 until_true 'xdotool search --onlyvisible --name "^Vantelle 3.6 使用說明\$" >/dev/null' \
   || fail "使用幫助 showed no help window"
 # Without a window manager it covers the main window: out of the way, off the screen.
-xdotool windowmove "$(xdotool search --onlyvisible --name "^Vantelle 3.6 使用說明\$" | head -n1)" 1100 0
-sleep 0.3
+help_win=$(xdotool search --onlyvisible --name "^Vantelle 3.6 使用說明\$" | head -n1)
+xdotool windowmove "$help_win" 1100 0
+until_true '[ "$(xdotool getwindowgeometry --shell "$help_win" | sed -n "s/^X=//p")" -ge 1100 ]' \
+  || fail "the help window did not move"
 helper=$(pgrep -P "$app" -x vantelle-chm) || fail "no vantelle-chm helper beside the program"
 # A help file that kills its reader ends only the help: the window says so, the program stays.
 chm=$work/Vantelle/ghelp.chm
