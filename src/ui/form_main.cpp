@@ -22,6 +22,7 @@
 #include "coolbarbands.h"
 #include "designfont.h"
 #include "flatmenustyle.h"
+#include "keyboard.h"
 #include "output/pagefile.h"
 #include "settings.h"
 #include "skininput.h"
@@ -236,6 +237,7 @@ void TForm_Main::wireHandlers()
     input->addHotSpot(m_ui->Image_Minimize, [this] { Image_MinimizeClick(); });
     input->addHotSpot(m_ui->Image_Close, [this] { Image_CloseClick(); });
     m_ui->ListView_JspName->viewport()->installEventFilter(this);
+    new KeyboardAccess(this);
 
     connect(m_categoryButtons, &QButtonGroup::idClicked, this,
             [this](int id) { LoadCategory(EffectCategory(id)); });
