@@ -1,5 +1,6 @@
 #include "about.h"
 
+#include "accessiblenames.h"
 #include "designfont.h"
 #include "settings.h"
 #include "skininput.h"
@@ -30,6 +31,7 @@ TForm_About::TForm_About(platform::Seam &seam, QWidget *mainWindow)
     input->addHotSpot(m_ui->Image_Close, [this] { Image_CloseClick(); });
     input->addHotSpot(m_ui->Image_Orvex, [this] { Image_OrvexClick(); });
     connect(m_ui->SpeedButton_OK, &QToolButton::clicked, this, &TForm_About::SpeedButton_OKClick);
+    setAboutWindowAccessibility(this);
 }
 
 TForm_About::~TForm_About()

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "about.h"
+#include "accessiblenames.h"
 #include "catalogue/big5.h"
 #include "catalogue/filename.h"
 #include "catalogue/listing.h"
@@ -238,6 +239,7 @@ void TForm_Main::wireHandlers()
     input->addHotSpot(m_ui->Image_Close, [this] { Image_CloseClick(); });
     m_ui->ListView_JspName->viewport()->installEventFilter(this);
     new KeyboardAccess(this);
+    setMainWindowAccessibility(this);
 
     connect(m_categoryButtons, &QButtonGroup::idClicked, this,
             [this](int id) { LoadCategory(EffectCategory(id)); });
