@@ -4,6 +4,7 @@
 #include "designfont.h"
 #include "settings.h"
 #include "skininput.h"
+#include "skinpalette.h"
 #include "ui_about.h"
 
 namespace vantelle::ui {
@@ -18,6 +19,7 @@ TForm_About::TForm_About(platform::Seam &seam, QWidget *mainWindow)
 {
     Form_About = this;
     m_ui->setupUi(this);
+    applySkinPalette(this);
     setFixedSize(311, 156);
     setModal(true);
     setFont(mingFont(12));

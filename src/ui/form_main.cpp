@@ -27,6 +27,7 @@
 #include "output/pagefile.h"
 #include "settings.h"
 #include "skininput.h"
+#include "skinpalette.h"
 #include "ui_mainwindow.h"
 
 namespace vantelle::ui {
@@ -100,6 +101,7 @@ TForm_Main::TForm_Main(const ExeDir &exeDir, platform::Seam &seam, QWidget *pare
 {
     Form_Main = this;
     m_ui->setupUi(this);
+    applySkinPalette(this);
     setFixedSize(700, 507);
     applyDesignLook();
     buildMenus();
@@ -177,6 +179,7 @@ QMenu *TForm_Main::newMenu(const char *name)
     auto *menu = new QMenu(this);
     menu->setObjectName(QLatin1String(name));
     menu->setStyle(m_menuStyle);
+    applySkinPalette(menu);
     menu->setFont(mingFont(12));
     return menu;
 }
