@@ -39,7 +39,7 @@ void Application::installTranslations()
 
 void Application::ShowException(const QString &message)
 {
-    const QString caption = applicationDisplayName();
+    const QString caption = QString::fromUtf16(ApplicationTitle);
     if (m_seam)
         m_seam->messageBox(activeWindow(), message, caption, platform::MbOk | platform::MbIconError);
     else

@@ -14,7 +14,8 @@ int main(int argc, char *argv[])
     app.setSeam(&seam);
     try {
         QApplication::setApplicationName(QStringLiteral("Vantelle"));
-        QApplication::setApplicationDisplayName(QStringLiteral("Vantellev3.6"));
+        // No display name: the X11 and Wayland plug-ins would append it to every caption
+        // ("警告 — Vantellev3.6"), and the captions are the program's own texts.
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/app_icon.png")));
         vantelle::app::substituteFonts();
         app.installTranslations();

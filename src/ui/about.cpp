@@ -2,6 +2,7 @@
 
 #include "accessiblenames.h"
 #include "designfont.h"
+#include "platform/focusreturn.h"
 #include "settings.h"
 #include "skininput.h"
 #include "skinpalette.h"
@@ -49,7 +50,9 @@ int TForm_About::exec()
         move(m_mainWindow->geometry().center() - rect().center());
         m_placed = true;
     }
-    return QDialog::exec();
+    const int result = QDialog::exec();
+    platform::giveFocusBack(m_mainWindow);
+    return result;
 }
 
 void TForm_About::SpeedButton_OKClick()

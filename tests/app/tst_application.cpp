@@ -78,7 +78,6 @@ private:
 int main(int argc, char *argv[])
 {
     vantelle::app::Application app(argc, argv);
-    QApplication::setApplicationDisplayName(u"Vantellev3.6"_s);
     TestApplication test(app);
     return QTest::qExec(&test, argc, argv);
 }

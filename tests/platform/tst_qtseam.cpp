@@ -1,5 +1,7 @@
 // The Qt side of the seam: file filters and the font dialog's colour.
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontDialog>
 #include <QtTest>
 
@@ -15,6 +17,44 @@ class TestQtSeam : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void focusComesBackAfterModal_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("message box") << u"message"_s;
+        QTest::newRow("save dialog") << u"save"_s;
+        QTest::newRow("font dialog") << u"font"_s;
+        QTest::newRow("colour dialog") << u"colour"_s;
+    }
+    void focusComesBackAfterModal()
+    {
+        QFETCH(QString, dialog);
+        QWidget owner;
+        owner.resize(200, 100);
+        owner.show();
+        owner.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        bool closed = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                closed = true;
+                static_cast<QDialog *>(modal)->reject();
+            }
+        });
+        closer.start(20);
+        vantelle::platform::QtSeam seam;
+        if (dialog == u"message")
+            seam.messageBox(&owner, u"text"_s, u"警告"_s, vantelle::platform::MbOk);
+        else if (dialog == u"save")
+            seam.saveFileName(&owner, u"網頁文件(*.htm)|*.htm"_s, QString());
+        else if (dialog == u"font")
+            seam.chooseFont(&owner, FontChoice{QFont(), Qt::black});
+        else
+            seam.chooseColor(&owner, Qt::black);
+        QVERIFY(closed);
+        QTRY_COMPARE(QApplication::activeWindow(), &owner);
+    }
+
     void fileFilter_data()
     {
         QTest::addColumn<QString>("windows");
