@@ -13,6 +13,8 @@
 #include <QSplitterHandle>
 #include <QToolButton>
 
+#include <utility>
+
 #include "about.h"
 #include "accessiblenames.h"
 #include "catalogue/big5.h"
@@ -289,9 +291,13 @@ void TForm_Main::wireHandlers()
 bool TForm_Main::eventFilter(QObject *watched, QEvent *event)
 {
     // The list reports its click after the selection has followed the press.
-    if (watched == m_ui->ListView_JspName->viewport() && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
+    if (watched == m_ui->ListView_JspName->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        m_listPressed = event->type() == QEvent::MouseButtonPress;
+        if (!m_listPressed)
+            QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -474,6 +480,9 @@ void TForm_Main::setOutputCommandsEnabled(bool enabled)
 void TForm_Main::failureMessage(const QString &text)
 {
     m_seam.messageBox(this, text, Warning, platform::MbOk | platform::MbIconError);
+    // A box opened by the press of a click takes its release: the click still counts.
+    if (std::exchange(m_listPressed, false))
+        QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
 }
 
 // --- Output ----------------------------------------------------------------------------
