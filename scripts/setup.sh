@@ -11,6 +11,7 @@ packages=(
   libchm-dev fp-utils libbenchmark-dev
   fonts-arphic-uming fonts-dejavu-core
   xvfb xauth xdotool xclip x11-utils
+  qt6-wayland weston
   chromium
   clang-14 libclang-rt-14-dev
 )

@@ -45,7 +45,7 @@ TForm_About::~TForm_About()
 
 int TForm_About::exec()
 {
-    if (!m_placed && m_mainWindow) {
+    if (!m_placed && m_mainWindow && canPlaceWindows()) {
         // Centred over the main window at its first showing; later it comes back where it was.
         move(m_mainWindow->geometry().center() - rect().center());
         m_placed = true;

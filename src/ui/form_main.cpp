@@ -124,7 +124,7 @@ TForm_Main::TForm_Main(const ExeDir &exeDir, platform::Seam &seam, QWidget *pare
     m_fontChoice.color = palette().color(QPalette::WindowText);
     wireHandlers();
 
-    if (const QScreen *screen = this->screen())
+    if (const QScreen *screen = this->screen(); screen && canPlaceWindows())
         move(screen->availableGeometry().center() - rect().center());
     FormCreate();
 }
