@@ -5,6 +5,7 @@
 #include "platform/focusreturn.h"
 #include "settings.h"
 #include "skininput.h"
+#include "sharpskin.h"
 #include "skinpalette.h"
 #include "ui_about.h"
 
@@ -21,6 +22,7 @@ TForm_About::TForm_About(platform::Seam &seam, QWidget *mainWindow)
     Form_About = this;
     m_ui->setupUi(this);
     applySkinPalette(this);
+    useSharpSkin(this);
     setFixedSize(311, 156);
     setModal(true);
     setFont(mingFont(12));

@@ -29,6 +29,7 @@
 #include "output/pagefile.h"
 #include "settings.h"
 #include "skininput.h"
+#include "sharpskin.h"
 #include "skinpalette.h"
 #include "ui_mainwindow.h"
 
@@ -104,6 +105,7 @@ TForm_Main::TForm_Main(const ExeDir &exeDir, platform::Seam &seam, QWidget *pare
     Form_Main = this;
     m_ui->setupUi(this);
     applySkinPalette(this);
+    useSharpSkin(this);
     setFixedSize(700, 507);
     applyDesignLook();
     buildMenus();
