@@ -10,9 +10,6 @@ class Seam;
 
 namespace vantelle::app {
 
-// The application's title: the main window's caption and the exception display's.
-inline constexpr char16_t ApplicationTitle[] = u"Vantellev3.6";
-
 // Shows an exception that leaves an event handler in a message box; the loop goes on.
 class Application final : public QApplication
 {

@@ -1,14 +1,14 @@
 #include "qtseam.h"
 
-#include <QDesktopServices>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "focusreturn.h"
 #include "fontdialog.h"
-#include "help/helpviewer.h"
+#include "help/helpwindowslot.h"
 
 namespace vantelle::platform {
 
@@ -22,6 +22,9 @@ struct FocusBack
 };
 
 } // namespace
+
+QtSeam::QtSeam() = default;
+QtSeam::~QtSeam() = default;
 
 int QtSeam::messageBox(QWidget *owner, const QString &text, const QString &caption,
                        unsigned style)
@@ -102,7 +105,12 @@ void QtSeam::openUrl(QWidget *, const QUrl &url, ShowCommand)
 
 void QtSeam::showHelp(const QString &chmPath)
 {
-    help::showHelpFile(chmPath);
+    if (!m_help) {
+        // Web links in the manual open like the program's own links.
+        m_help = std::make_unique<help::HelpWindowSlot>(
+            [this](const QUrl &url) { openUrl(nullptr, url, ShowCommand::Maximized); });
+    }
+    m_help->show(chmPath);
 }
 
 } // namespace vantelle::platform

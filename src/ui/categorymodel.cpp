@@ -6,8 +6,8 @@ namespace vantelle::ui {
 
 CategoryModel::CategoryModel(QObject *parent)
     : QAbstractListModel(parent)
-    , m_icons{sharpSkinIcon(QStringLiteral(":/skin/imagelist3_0.png")),
-              sharpSkinIcon(QStringLiteral(":/skin/imagelist3_1.png"))}
+    , m_icons { sharpSkinIcon(QStringLiteral(":/skin/list_plain_effect.png")),
+        sharpSkinIcon(QStringLiteral(":/skin/list_wizard_effect.png")) }
 {
 }
 

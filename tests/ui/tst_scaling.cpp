@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "ui/about.h"
+#include "ui/form_about.h"
 #include "windowharness.h"
 
 using namespace Qt::StringLiterals;

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "platform/fontdialog.h"
-#include "ui/about.h"
+#include "ui/form_about.h"
 #include "windowharness.h"
 
 using namespace Qt::StringLiterals;

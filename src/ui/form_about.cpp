@@ -1,4 +1,4 @@
-#include "about.h"
+#include "form_about.h"
 
 #include "accessiblenames.h"
 #include "designfont.h"
@@ -7,7 +7,7 @@
 #include "skininput.h"
 #include "sharpskin.h"
 #include "skinpalette.h"
-#include "ui_about.h"
+#include "ui_form_about.h"
 
 namespace vantelle::ui {
 
@@ -26,10 +26,11 @@ TForm_About::TForm_About(platform::Seam &seam, QWidget *mainWindow)
     setFixedSize(311, 156);
     setModal(true);
     setFont(mingFont(12));
-    for (QWidget *label : {m_ui->Label1, m_ui->Label3, m_ui->Label4})
+    m_ui->Label1->setText(QStringLiteral("Vantelle") + QLatin1String(Version) + u'版');
+    for (QWidget *label : { m_ui->Label1, m_ui->Label3, m_ui->Label4 })
         label->setFont(mingFont(14));
     m_ui->Label2->setFont(mingFont(12));
-    for (QWidget *label : {m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4})
+    for (QWidget *label : { m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4 })
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto *input = new SkinInput(this, m_ui->Image_Top, m_drag);
