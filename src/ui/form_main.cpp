@@ -13,6 +13,9 @@
 #include <QSplitterHandle>
 #include <QToolButton>
 
+#include <utility>
+
+#include "accessiblenames.h"
 #include "catalogue/big5.h"
 #include "catalogue/filename.h"
 #include "catalogue/listing.h"
@@ -24,11 +27,14 @@
 #include "folders/nocase.h"
 #include "folders/personalpath.h"
 #include "form_about.h"
+#include "keyboard.h"
 #include "output/pagefile.h"
 #include "output/previewfile.h"
 #include "settings.h"
 #include "skininput.h"
 #include "skinresources.h"
+#include "sharpskin.h"
+#include "skinpalette.h"
 #include "ui_form_main.h"
 
 namespace vantelle::ui {
@@ -115,6 +121,8 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
     Form_Main = this;
     registerSkinResources();
     m_ui->setupUi(this);
+    applySkinPalette(this);
+    useSharpSkin(this);
     setFixedSize(700, 507);
     applyDesignLook();
     buildMenus();
@@ -135,7 +143,7 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
     m_fontChoice.color = palette().color(QPalette::WindowText);
     wireHandlers();
 
-    if (const QScreen *screen = this->screen())
+    if (const QScreen *screen = this->screen(); screen && canPlaceWindows())
         move(screen->availableGeometry().center() - rect().center());
     FormCreate();
 }
@@ -192,6 +200,7 @@ QMenu *TForm_Main::newMenu(const char *name)
     auto *menu = new QMenu(this);
     menu->setObjectName(QLatin1String(name));
     menu->setStyle(m_menuStyle);
+    applySkinPalette(menu);
     menu->setFont(mingFont(12));
     return menu;
 }
@@ -253,6 +262,8 @@ void TForm_Main::wireHandlers()
     input->addHotSpot(m_ui->Image_Minimize, [this] { Image_MinimizeClick(); });
     input->addHotSpot(m_ui->Image_Close, [this] { Image_CloseClick(); });
     m_ui->ListView_JspName->viewport()->installEventFilter(this);
+    new KeyboardAccess(this);
+    setMainWindowAccessibility(this);
 
     connect(m_categoryButtons, &QButtonGroup::idClicked, this,
             [this](int id) { LoadCategory(EffectCategory(id)); });
@@ -299,9 +310,13 @@ void TForm_Main::wireHandlers()
 bool TForm_Main::eventFilter(QObject *watched, QEvent *event)
 {
     // The list reports its click after the selection has followed the press.
-    if (watched == m_ui->ListView_JspName->viewport() && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
+    if (watched == m_ui->ListView_JspName->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        m_listPressed = event->type() == QEvent::MouseButtonPress;
+        if (!m_listPressed)
+            QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -488,6 +503,9 @@ void TForm_Main::setOutputCommandsEnabled(bool enabled)
 void TForm_Main::failureMessage(const QString &text)
 {
     m_seam.messageBox(this, text, Warning, platform::MbOk | platform::MbIconError);
+    // A box opened by the press of a click takes its release: the click still counts.
+    if (std::exchange(m_listPressed, false))
+        QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
 }
 
 // --- Output ----------------------------------------------------------------------------

@@ -111,6 +111,7 @@ private:
     QMenu *PopupMenu_Tools = nullptr;
     QMenu *PopupMenu_Help = nullptr;
     TForm_About *m_about = nullptr;
+    bool m_listPressed = false;           // a left press on the list awaits its release
     QString m_lastSaveName;               // the save dialog offers it again
     platform::FontChoice m_fontChoice;    // the font dialog's own font
     QColor m_backgroundChoice = Qt::black; // the colour dialog's own colour
