@@ -224,7 +224,7 @@ bool SearchPanel::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (current <= 0) { // above the first match lies the field
-            m_field->setFocus(Qt::TabFocusReason);
+            m_field->setFocus(Qt::OtherFocusReason);
             return true;
         }
         return false;
@@ -235,7 +235,7 @@ bool SearchPanel::eventFilter(QObject *watched, QEvent *event)
     const bool typing = (!key->text().isEmpty() && key->text()[0].isPrint())
         || key->key() == Qt::Key_Backspace;
     if (watched == m_results && typing) {
-        m_field->setFocus(Qt::TabFocusReason);
+        m_field->setFocus(Qt::OtherFocusReason);
         QApplication::sendEvent(m_field, event);
         return true;
     }
