@@ -35,7 +35,8 @@ void IndexLoader::start()
         if (m_cancel)
             return;
         // Queued to the owner's thread; dropped if the loader is gone by then.
-        QMetaObject::invokeMethod(this, [this, built] { finished(built); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, built] { finished(built); }, Qt::QueuedConnection);
     });
 }
 

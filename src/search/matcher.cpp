@@ -31,7 +31,8 @@ bool containsTerm(const std::vector<QByteArray> &terms, const QByteArray &t)
 bool narrows(const std::vector<QByteArray> &base, const std::vector<QByteArray> &terms)
 {
     return std::all_of(base.begin(), base.end(), [&](const QByteArray &b) {
-        return std::any_of(terms.begin(), terms.end(), [&](const QByteArray &t) { return t.contains(b); });
+        return std::any_of(
+            terms.begin(), terms.end(), [&](const QByteArray &t) { return t.contains(b); });
     });
 }
 
@@ -73,18 +74,20 @@ const std::vector<Match> &Matcher::update(QStringView query)
         Step step;
         step.terms = terms;
         const Step *base = m_steps.empty() ? nullptr : &m_steps.back();
-        auto check = [&](int i) {
+        // Terms the base query had are known for its matches: in the name when it was a
+        // name match, else at least one of them only in the code. Only the others are looked for.
+        std::vector<const QByteArray *> fresh;
+        for (const QByteArray &t : step.terms)
+            if (!base || !containsTerm(base->terms, t))
+                fresh.push_back(&t);
+        auto check = [&](int i, bool byName) {
             const SearchIndex::Entry &e = entries[std::size_t(i)];
             const QByteArrayView name = m_index->name(e);
-            bool byName = true;
-            for (const QByteArray &t : step.terms) {
-                if (contains(name, t))
+            for (const QByteArray *t : fresh) {
+                if (contains(name, *t))
                     continue;
                 byName = false;
-                // A term the base query had, not in the name: the base found it in the code.
-                if (base && containsTerm(base->terms, t))
-                    continue;
-                if (!contains(m_index->code(e), t))
+                if (!contains(m_index->code(e), *t))
                     return;
             }
             step.matches.push_back({ i, byName });
@@ -92,10 +95,10 @@ const std::vector<Match> &Matcher::update(QStringView query)
         if (base) {
             step.matches.reserve(base->matches.size());
             for (const Match &m : base->matches)
-                check(m.entry);
+                check(m.entry, m.byName);
         } else {
             for (int i = 0; i < int(entries.size()); ++i)
-                check(i);
+                check(i, true);
         }
         m_steps.push_back(std::move(step));
     }

@@ -79,7 +79,8 @@ std::vector<Record> sectionRecords(QByteArrayView bytes, QByteArrayView section)
     for (const Record &r : found) {
         if (r.number > count || (!out.empty() && out.back().number == r.number))
             continue;
-        out.push_back({ r.number, r.value.first(qMin(r.value.size(), qsizetype(RecordBufferSize - 1))) });
+        out.push_back(
+            { r.number, r.value.first(qMin(r.value.size(), qsizetype(RecordBufferSize - 1))) });
     }
     return out;
 }

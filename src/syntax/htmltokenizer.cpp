@@ -67,8 +67,8 @@ struct State
     {
         int v = int(mode) | int(content) << 4;
         if (mode == Mode::Style)
-            v |= int(css) << 6 | int(cssComment) << 8 | std::min(braceDepth, 7) << 9 | int(nested) << 12
-                | int(atNests) << 13;
+            v |= int(css) << 6 | int(cssComment) << 8 | std::min(braceDepth, 7) << 9
+                | int(nested) << 12 | int(atNests) << 13;
         else if (mode == Mode::Script)
             v |= int(js) << 6 | int(afterExpression) << 9 | int(inTemplateExpression) << 10
                 | std::min(templateBraces, 7) << 11;
@@ -106,12 +106,12 @@ bool isCssIdentChar(QChar c)
 }
 
 // Sorted for binary search.
-constexpr std::array<std::u16string_view, 41> Keywords = { u"async", u"await", u"break", u"case",
-    u"catch", u"class", u"const", u"continue", u"debugger", u"default", u"delete", u"do", u"else",
-    u"export", u"extends", u"false", u"finally", u"for", u"function", u"if", u"import", u"in",
-    u"instanceof", u"let", u"new", u"null", u"return", u"static", u"super", u"switch", u"this",
-    u"throw", u"true", u"try", u"typeof", u"undefined", u"var", u"void", u"while", u"with",
-    u"yield" };
+constexpr std::array<std::u16string_view, 41> Keywords
+    = { u"async", u"await", u"break", u"case", u"catch", u"class", u"const", u"continue",
+          u"debugger", u"default", u"delete", u"do", u"else", u"export", u"extends", u"false",
+          u"finally", u"for", u"function", u"if", u"import", u"in", u"instanceof", u"let", u"new",
+          u"null", u"return", u"static", u"super", u"switch", u"this", u"throw", u"true", u"try",
+          u"typeof", u"undefined", u"var", u"void", u"while", u"with", u"yield" };
 // After these a value follows, not an operator: a '/' after them divides.
 constexpr std::array<std::u16string_view, 6> ValueKeywords
     = { u"false", u"null", u"super", u"this", u"true", u"undefined" };
@@ -136,16 +136,36 @@ public:
     {
         while (i < n) {
             switch (st.mode) {
-            case Mode::Text: text(); break;
-            case Mode::HtmlComment: htmlComment(i); break;
-            case Mode::Declaration: declaration(i); break;
-            case Mode::InTag: inTag(); break;
-            case Mode::AfterAttributeName: afterAttributeName(); break;
-            case Mode::BeforeValue: beforeValue(); break;
-            case Mode::ValueDouble: quotedValue(i, u'"'); break;
-            case Mode::ValueSingle: quotedValue(i, u'\''); break;
-            case Mode::Script: embedded(u"</script", &Lexer::js); break;
-            case Mode::Style: embedded(u"</style", &Lexer::css); break;
+            case Mode::Text:
+                text();
+                break;
+            case Mode::HtmlComment:
+                htmlComment(i);
+                break;
+            case Mode::Declaration:
+                declaration(i);
+                break;
+            case Mode::InTag:
+                inTag();
+                break;
+            case Mode::AfterAttributeName:
+                afterAttributeName();
+                break;
+            case Mode::BeforeValue:
+                beforeValue();
+                break;
+            case Mode::ValueDouble:
+                quotedValue(i, u'"');
+                break;
+            case Mode::ValueSingle:
+                quotedValue(i, u'\'');
+                break;
+            case Mode::Script:
+                embedded(u"</script", &Lexer::js);
+                break;
+            case Mode::Style:
+                embedded(u"</style", &Lexer::css);
+                break;
             }
         }
         // A string without a closing quote ends with its line; a backslash before the
@@ -175,7 +195,8 @@ private:
     {
         if (to <= from || token == Token::Plain)
             return;
-        if (!out.empty() && out.back().token == token && out.back().start + out.back().length == from) {
+        if (!out.empty() && out.back().token == token
+            && out.back().start + out.back().length == from) {
             out.back().length += to - from;
             return;
         }
@@ -388,11 +409,21 @@ private:
     {
         while (i < to) {
             switch (st.js) {
-            case Js::BlockComment: blockComment(i, i, to, Token::Comment); break;
-            case Js::Template: templateText(i, to); break;
-            case Js::StringDouble: jsString(i, i, to, u'"'); break;
-            case Js::StringSingle: jsString(i, i, to, u'\''); break;
-            case Js::Normal: jsToken(to); break;
+            case Js::BlockComment:
+                blockComment(i, i, to, Token::Comment);
+                break;
+            case Js::Template:
+                templateText(i, to);
+                break;
+            case Js::StringDouble:
+                jsString(i, i, to, u'"');
+                break;
+            case Js::StringSingle:
+                jsString(i, i, to, u'\'');
+                break;
+            case Js::Normal:
+                jsToken(to);
+                break;
             }
         }
     }
@@ -534,8 +565,9 @@ private:
             const bool keyword = isKeyword(word);
             if (keyword)
                 emit(i, j, Token::JsKeyword);
-            st.afterExpression
-                = !keyword || std::find(ValueKeywords.begin(), ValueKeywords.end(), word) != ValueKeywords.end();
+            st.afterExpression = !keyword
+                || std::find(ValueKeywords.begin(), ValueKeywords.end(), word)
+                    != ValueKeywords.end();
             // A property named like a keyword (x.default) is no keyword; colour stays cheap.
             i = j;
         } else if (c == u'}' && st.inTemplateExpression && st.templateBraces == 0) {
@@ -602,7 +634,8 @@ private:
         st.braceDepth = std::max(0, st.braceDepth - 1);
         if (st.braceDepth == 0)
             st.nested = false;
-        st.css = st.braceDepth == 0 || (st.nested && st.braceDepth == 1) ? Css::Selector : Css::Property;
+        st.css = st.braceDepth == 0 || (st.nested && st.braceDepth == 1) ? Css::Selector
+                                                                         : Css::Property;
         ++i;
     }
 
@@ -663,8 +696,8 @@ private:
                         ++j;
                     const QStringView name = s.sliced(i + 1, j - i - 1);
                     st.atNests = false;
-                    for (QStringView nesting : { u"media", u"supports", u"document", u"-moz-document",
-                             u"container", u"layer" })
+                    for (QStringView nesting : { u"media", u"supports", u"document",
+                             u"-moz-document", u"container", u"layer" })
                         st.atNests = st.atNests || name.compare(nesting, Qt::CaseInsensitive) == 0;
                     emit(i, j, Token::CssAtRule);
                     i = j;

@@ -10,20 +10,34 @@ using syntax::Token;
 QColor tokenColour(Token token)
 {
     switch (token) {
-    case Token::Plain: return {};
-    case Token::Tag: return QColor(0x1C, 0x39, 0xA8);
-    case Token::AttributeName: return QColor(0x8A, 0x45, 0x00);
-    case Token::AttributeValue: return QColor(0x0B, 0x6A, 0x18);
-    case Token::Comment: return QColor(0x56, 0x60, 0x6C);
-    case Token::Entity: return QColor(0x8B, 0x1C, 0x8B);
-    case Token::CssSelector: return QColor(0x1C, 0x39, 0xA8);
-    case Token::CssProperty: return QColor(0x8A, 0x45, 0x00);
-    case Token::CssValue: return QColor(0x0B, 0x6A, 0x18);
-    case Token::CssAtRule: return QColor(0x7B, 0x1F, 0xA2);
-    case Token::JsKeyword: return QColor(0x00, 0x33, 0xB3);
-    case Token::JsString: return QColor(0x0B, 0x6A, 0x18);
-    case Token::JsNumber: return QColor(0x00, 0x62, 0x7A);
-    case Token::JsRegex: return QColor(0x9C, 0x33, 0x00);
+    case Token::Plain:
+        return {};
+    case Token::Tag:
+        return QColor(0x1C, 0x39, 0xA8);
+    case Token::AttributeName:
+        return QColor(0x8A, 0x45, 0x00);
+    case Token::AttributeValue:
+        return QColor(0x0B, 0x6A, 0x18);
+    case Token::Comment:
+        return QColor(0x56, 0x60, 0x6C);
+    case Token::Entity:
+        return QColor(0x8B, 0x1C, 0x8B);
+    case Token::CssSelector:
+        return QColor(0x1C, 0x39, 0xA8);
+    case Token::CssProperty:
+        return QColor(0x8A, 0x45, 0x00);
+    case Token::CssValue:
+        return QColor(0x0B, 0x6A, 0x18);
+    case Token::CssAtRule:
+        return QColor(0x7B, 0x1F, 0xA2);
+    case Token::JsKeyword:
+        return QColor(0x00, 0x33, 0xB3);
+    case Token::JsString:
+        return QColor(0x0B, 0x6A, 0x18);
+    case Token::JsNumber:
+        return QColor(0x00, 0x62, 0x7A);
+    case Token::JsRegex:
+        return QColor(0x9C, 0x33, 0x00);
     }
     return {};
 }

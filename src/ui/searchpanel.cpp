@@ -20,7 +20,8 @@ SearchModel::SearchModel(QObject *parent)
 {
 }
 
-void SearchModel::setMatches(std::shared_ptr<const SearchIndex> index, std::vector<search::Match> matches)
+void SearchModel::setMatches(
+    std::shared_ptr<const SearchIndex> index, std::vector<search::Match> matches)
 {
     beginResetModel();
     m_index = std::move(index);
@@ -55,7 +56,8 @@ QVariant SearchModel::data(const QModelIndex &index, int role) const
     }
 }
 
-SearchPanel::SearchPanel(const ExeDir &exeDir, QLabel *countLabel, QListView *categoryList, QObject *parent)
+SearchPanel::SearchPanel(
+    const ExeDir &exeDir, QLabel *countLabel, QListView *categoryList, QObject *parent)
     : QObject(parent)
     , m_countLabel(countLabel)
     , m_categoryList(categoryList)
@@ -98,7 +100,8 @@ SearchPanel::SearchPanel(const ExeDir &exeDir, QLabel *countLabel, QListView *ca
     m_field->installEventFilter(this);
     m_results->installEventFilter(this);
     connect(m_field, &QLineEdit::textChanged, this, &SearchPanel::queryChanged);
-    connect(m_results, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { choose(index.row()); });
+    connect(m_results, &QAbstractItemView::clicked, this,
+        [this](const QModelIndex &index) { choose(index.row()); });
     connect(m_loader, &search::IndexLoader::indexChanged, this, &SearchPanel::indexChanged);
 }
 
@@ -143,7 +146,8 @@ void SearchPanel::indexChanged()
 {
     // Keep the highlighted effect highlighted in the new matches.
     const SearchIndex::Entry *was = m_model->entry(m_results->currentIndex().row());
-    const auto key = was ? std::pair(was->category, was->number) : std::pair(EffectCategory::Good, 0);
+    const auto key
+        = was ? std::pair(was->category, was->number) : std::pair(EffectCategory::Good, 0);
     m_matcher = std::make_unique<search::Matcher>(m_loader->index());
     queryChanged();
     for (int row = 0; was && row < m_model->rowCount(); ++row) {
@@ -167,7 +171,8 @@ void SearchPanel::queryChanged()
 
 void SearchPanel::showCount()
 {
-    m_count->setText(m_matcher ? QString::number(m_model->rowCount()) + u"個" : QStringLiteral("…"));
+    m_count->setText(
+        m_matcher ? QString::number(m_model->rowCount()) + u"個" : QStringLiteral("…"));
 }
 
 void SearchPanel::highlight(int row)
@@ -185,7 +190,8 @@ void SearchPanel::choose(int row)
     if (!e)
         return;
     highlight(row);
-    m_results->setToolTip(QStringLiteral("第") + QString::number(e->number) + QStringLiteral("個特效"));
+    m_results->setToolTip(
+        QStringLiteral("第") + QString::number(e->number) + QStringLiteral("個特效"));
     const auto category = e->category;
     const auto number = e->number;
     Q_EMIT chosen(category, number);
@@ -232,8 +238,8 @@ bool SearchPanel::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     // Typing in the list goes on in the field.
-    const bool typing = (!key->text().isEmpty() && key->text()[0].isPrint())
-        || key->key() == Qt::Key_Backspace;
+    const bool typing
+        = (!key->text().isEmpty() && key->text()[0].isPrint()) || key->key() == Qt::Key_Backspace;
     if (watched == m_results && typing) {
         m_field->setFocus(Qt::OtherFocusReason);
         QApplication::sendEvent(m_field, event);

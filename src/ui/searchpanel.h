@@ -28,7 +28,8 @@ class SearchModel final : public QAbstractListModel
 public:
     explicit SearchModel(QObject *parent = nullptr);
 
-    void setMatches(std::shared_ptr<const search::SearchIndex> index, std::vector<search::Match> matches);
+    void setMatches(
+        std::shared_ptr<const search::SearchIndex> index, std::vector<search::Match> matches);
     const search::SearchIndex::Entry *entry(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;

@@ -52,7 +52,8 @@ void writeCatalogue(const Fixture &fx)
     fx.writeText(u"text/001.bos"_s, u"xyz"_s);
     fx.writeText(u"mouse/001.bos"_s, u"x"_s);
     fx.writeText(u"system/personal.vrn"_s,
-        u"[Personal]\nNumber=1\nPersonal001=0|我的彈出視窗|0|"_s + fx.path(u"personal/a.txt"_s) + u"|\n"_s);
+        u"[Personal]\nNumber=1\nPersonal001=0|我的彈出視窗|0|"_s + fx.path(u"personal/a.txt"_s)
+            + u"|\n"_s);
     fx.writeText(u"personal/a.txt"_s, u"window.open('modal.htm')"_s);
 }
 
@@ -92,27 +93,29 @@ void TestSearchIndex::matching_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QStringList>("expected"); // category:number in order
-    QTest::newRow("wizard and plain by name") << u"倒數"_s << QStringList{ u"0:1"_s, u"1:1"_s };
+    QTest::newRow("wizard and plain by name") << u"倒數"_s << QStringList { u"0:1"_s, u"1:1"_s };
     QTest::newRow("name first, then code in category order")
-        << u"modal"_s << QStringList{ u"3:1"_s, u"1:1"_s, u"9:1"_s };
-    QTest::newRow("upper case") << u"MODAL"_s << QStringList{ u"3:1"_s, u"1:1"_s, u"9:1"_s };
-    QTest::newRow("full-width query") << u"ｍｏｄａｌ"_s << QStringList{ u"3:1"_s, u"1:1"_s, u"9:1"_s };
-    QTest::newRow("full-width name") << u"abc"_s << QStringList{ u"1:2"_s };
-    QTest::newRow("full-width code") << u"MARQUEE"_s << QStringList{ u"1:2"_s };
-    QTest::newRow("every term, name or code") << u"倒數 modal"_s << QStringList{ u"1:1"_s };
-    QTest::newRow("terms in any order") << u"1000 settimeout"_s << QStringList{ u"0:2"_s };
-    QTest::newRow("ideographic space separates") << u"倒數　計時器"_s << QStringList{ u"1:1"_s };
-    QTest::newRow("spaces around") << u"  modal  "_s << QStringList{ u"3:1"_s, u"1:1"_s, u"9:1"_s };
-    QTest::newRow("personal effect by code") << u"window.open"_s << QStringList{ u"9:1"_s };
-    QTest::newRow("personal effect by name") << u"彈出"_s << QStringList{ u"9:1"_s };
-    QTest::newRow("no match") << u"nothing-here"_s << QStringList{};
-    QTest::newRow("one term missing") << u"modal nothing-here"_s << QStringList{};
-    QTest::newRow("never across two effects") << u"</script>var"_s << QStringList{};
-    QTest::newRow("no Big5 trail byte matches") << u"\\"_s << QStringList{};
-    QTest::newRow("no Big5 trail letter matches") << u"a 乙"_s << QStringList{};
+        << u"modal"_s << QStringList { u"3:1"_s, u"1:1"_s, u"9:1"_s };
+    QTest::newRow("upper case") << u"MODAL"_s << QStringList { u"3:1"_s, u"1:1"_s, u"9:1"_s };
+    QTest::newRow("full-width query")
+        << u"ｍｏｄａｌ"_s << QStringList { u"3:1"_s, u"1:1"_s, u"9:1"_s };
+    QTest::newRow("full-width name") << u"abc"_s << QStringList { u"1:2"_s };
+    QTest::newRow("full-width code") << u"MARQUEE"_s << QStringList { u"1:2"_s };
+    QTest::newRow("every term, name or code") << u"倒數 modal"_s << QStringList { u"1:1"_s };
+    QTest::newRow("terms in any order") << u"1000 settimeout"_s << QStringList { u"0:2"_s };
+    QTest::newRow("ideographic space separates") << u"倒數　計時器"_s << QStringList { u"1:1"_s };
+    QTest::newRow("spaces around")
+        << u"  modal  "_s << QStringList { u"3:1"_s, u"1:1"_s, u"9:1"_s };
+    QTest::newRow("personal effect by code") << u"window.open"_s << QStringList { u"9:1"_s };
+    QTest::newRow("personal effect by name") << u"彈出"_s << QStringList { u"9:1"_s };
+    QTest::newRow("no match") << u"nothing-here"_s << QStringList {};
+    QTest::newRow("one term missing") << u"modal nothing-here"_s << QStringList {};
+    QTest::newRow("never across two effects") << u"</script>var"_s << QStringList {};
+    QTest::newRow("no Big5 trail byte matches") << u"\\"_s << QStringList {};
+    QTest::newRow("no Big5 trail letter matches") << u"a 乙"_s << QStringList {};
     QTest::newRow("empty query lists all")
         << u""_s
-        << QStringList{ u"0:1"_s, u"0:2"_s, u"1:1"_s, u"1:2"_s, u"2:1"_s, u"3:1"_s, u"9:1"_s };
+        << QStringList { u"0:1"_s, u"0:2"_s, u"1:1"_s, u"1:2"_s, u"2:1"_s, u"3:1"_s, u"9:1"_s };
 }
 
 void TestSearchIndex::matching()
@@ -154,12 +157,15 @@ void TestSearchIndex::refresh_data()
     QTest::newRow("nothing changed") << QString() << QByteArray() << true;
     QTest::newRow("catalogue index")
         << u"system/jsp.vrn"_s << QByteArray("[Time]\r\nNumber=1\r\nTime001=0|x|0|\r\n") << false;
-    QTest::newRow("personal index") << u"system/personal.vrn"_s << QByteArray("[Personal]\r\n") << false;
-    QTest::newRow("code file changed") << u"time/001.bos"_s << QByteArray("var Modal = 2;") << false;
+    QTest::newRow("personal index")
+        << u"system/personal.vrn"_s << QByteArray("[Personal]\r\n") << false;
+    QTest::newRow("code file changed")
+        << u"time/001.bos"_s << QByteArray("var Modal = 2;") << false;
     QTest::newRow("code file removed") << u"time/002.bos"_s << QByteArray() << false;
     QTest::newRow("personal code file") << u"personal/a.txt"_s << QByteArray("other") << false;
     QTest::newRow("missing code file appears") << u"Menu/001.bos"_s << QByteArray("x") << true;
-    QTest::newRow("a wizard's file is not watched") << u"system/001.bos"_s << QByteArray("y") << true;
+    QTest::newRow("a wizard's file is not watched")
+        << u"system/001.bos"_s << QByteArray("y") << true;
 }
 
 void TestSearchIndex::refresh()

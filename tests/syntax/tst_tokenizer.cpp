@@ -20,9 +20,9 @@ private Q_SLOTS:
 
 namespace {
 
-const char *const Names[TokenCount] = { "Plain", "Tag", "AttrName", "AttrValue", "Comment",
-    "Entity", "Selector", "Property", "CssValue", "AtRule", "Keyword", "String", "Number",
-    "Regex" };
+const char *const Names[TokenCount]
+    = { "Plain", "Tag", "AttrName", "AttrValue", "Comment", "Entity", "Selector", "Property",
+          "CssValue", "AtRule", "Keyword", "String", "Number", "Regex" };
 
 // "Kind(text) Kind(text) / next line ...", the lines tokenized in order.
 QString render(const QStringList &lines)
@@ -49,65 +49,64 @@ void TestTokenizer::tokens_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("</script> inside a script string ends the script")
-        << QStringList{ u"<script>var s = \"</script>\";"_s }
+        << QStringList { u"<script>var s = \"</script>\";"_s }
         << u"Tag(<script>) Keyword(var) String(\") Tag(</script>)"_s;
     QTest::newRow("split end tag stays a string")
-        << QStringList{ u"<script>document.write(\"</scr\" + \"ipt>\");"_s }
+        << QStringList { u"<script>document.write(\"</scr\" + \"ipt>\");"_s }
         << u"Tag(<script>) String(\"</scr\") String(\"ipt>\")"_s;
-    QTest::newRow("> inside an attribute value")
-        << QStringList{ u"<a title=\"a > b\" href=x.htm>link</a>"_s }
-        << u"Tag(<a) AttrName(title) AttrValue(\"a > b\") AttrName(href) AttrValue(x.htm) Tag(>) Tag(</a>)"_s;
-    QTest::newRow("attribute value across lines")
-        << QStringList{ u"<div title='one"_s, u"two' id=x>text"_s }
-        << u"Tag(<div) AttrName(title) AttrValue('one) / AttrValue(two') AttrName(id) AttrValue(x) Tag(>)"_s;
-    QTest::newRow("HTML comment across lines")
-        << QStringList{ u"a <!-- one <b>"_s, u"two --> <b>"_s }
-        << u"Comment(<!-- one <b>) / Comment(two -->) Tag(<b>)"_s;
+    QTest::newRow("> inside an attribute value") << QStringList {
+        u"<a title=\"a > b\" href=x.htm>link</a>"_s
+    } << u"Tag(<a) AttrName(title) AttrValue(\"a > b\") AttrName(href) AttrValue(x.htm) Tag(>) Tag(</a>)"_s;
+    QTest::newRow("attribute value across lines") << QStringList {
+        u"<div title='one"_s, u"two' id=x>text"_s
+    } << u"Tag(<div) AttrName(title) AttrValue('one) / AttrValue(two') AttrName(id) AttrValue(x) Tag(>)"_s;
+    QTest::newRow("HTML comment across lines") << QStringList { u"a <!-- one <b>"_s,
+        u"two --> <b>"_s } << u"Comment(<!-- one <b>) / Comment(two -->) Tag(<b>)"_s;
     QTest::newRow("regex and division")
-        << QStringList{ u"<script>"_s, u"var r = /ab+c/i, d = a / b / 2;"_s }
+        << QStringList { u"<script>"_s, u"var r = /ab+c/i, d = a / b / 2;"_s }
         << u"Tag(<script>) / Keyword(var) Regex(/ab+c/i) Number(2)"_s;
     QTest::newRow("slash in a character class")
-        << QStringList{ u"<script>x = /[/]+/g.test(s);"_s } << u"Tag(<script>) Regex(/[/]+/g)"_s;
+        << QStringList { u"<script>x = /[/]+/g.test(s);"_s } << u"Tag(<script>) Regex(/[/]+/g)"_s;
     QTest::newRow("division after a bracket")
-        << QStringList{ u"<script>y = (a + b) / 2 / c;"_s } << u"Tag(<script>) Number(2)"_s;
+        << QStringList { u"<script>y = (a + b) / 2 / c;"_s } << u"Tag(<script>) Number(2)"_s;
     QTest::newRow("regex after return")
-        << QStringList{ u"<script>return /x/.test(s) ? 1 : 0"_s }
+        << QStringList { u"<script>return /x/.test(s) ? 1 : 0"_s }
         << u"Tag(<script>) Keyword(return) Regex(/x/) Number(1) Number(0)"_s;
     QTest::newRow("no closing slash: no regex")
-        << QStringList{ u"<script>x = / 2"_s } << u"Tag(<script>) Number(2)"_s;
+        << QStringList { u"<script>x = / 2"_s } << u"Tag(<script>) Number(2)"_s;
     QTest::newRow("script comment across lines")
-        << QStringList{ u"<script>/* a"_s, u"b */ var x = 0x1F;"_s }
+        << QStringList { u"<script>/* a"_s, u"b */ var x = 0x1F;"_s }
         << u"Tag(<script>) Comment(/* a) / Comment(b */) Keyword(var) Number(0x1F)"_s;
-    QTest::newRow("line comment and HTML comment hiding")
-        << QStringList{ u"<script><!--"_s, u"f(1); // note"_s, u"//-->"_s, u"</script>"_s }
-        << u"Tag(<script>) Comment(<!--) / Number(1) Comment(// note) / Comment(//-->) / Tag(</script>)"_s;
-    QTest::newRow("template literal across lines")
-        << QStringList{ u"<script>let t = `one ${n + 1} two"_s, u"three`; let k = 4;"_s }
-        << u"Tag(<script>) Keyword(let) String(`one ${) Number(1) String(} two) / String(three`) Keyword(let) Number(4)"_s;
-    QTest::newRow("string continued by a backslash")
-        << QStringList{ u"<script>s = 'a\\"_s, u"b'; k = 1"_s }
-        << u"Tag(<script>) String('a\\) / String(b') Number(1)"_s;
-    QTest::newRow("unclosed string ends with its line")
-        << QStringList{ u"<script>s = 'a"_s, u"k = 1"_s } << u"Tag(<script>) String('a) / Number(1)"_s;
-    QTest::newRow("style block")
-        << QStringList{ u"<style>"_s, u"@media screen {"_s, u"  .a > b { color: red; /* c */ }"_s, u"}"_s,
-               u"p{margin:0}</style>"_s }
-        << u"Tag(<style>) / AtRule(@media) CssValue(screen) / Selector(.a > b) Property(color) CssValue(red) Comment(/* c */) /  / Selector(p) Property(margin) CssValue(0) Tag(</style>)"_s;
+    QTest::newRow("line comment and HTML comment hiding") << QStringList {
+        u"<script><!--"_s, u"f(1); // note"_s, u"//-->"_s, u"</script>"_s
+    } << u"Tag(<script>) Comment(<!--) / Number(1) Comment(// note) / Comment(//-->) / Tag(</script>)"_s;
+    QTest::newRow("template literal across lines") << QStringList {
+        u"<script>let t = `one ${n + 1} two"_s, u"three`; let k = 4;"_s
+    } << u"Tag(<script>) Keyword(let) String(`one ${) Number(1) String(} two) / String(three`) Keyword(let) Number(4)"_s;
+    QTest::newRow("string continued by a backslash") << QStringList { u"<script>s = 'a\\"_s,
+        u"b'; k = 1"_s } << u"Tag(<script>) String('a\\) / String(b') Number(1)"_s;
+    QTest::newRow("unclosed string ends with its line") << QStringList { u"<script>s = 'a"_s,
+        u"k = 1"_s } << u"Tag(<script>) String('a) / Number(1)"_s;
+    QTest::newRow("style block") << QStringList {
+        u"<style>"_s, u"@media screen {"_s, u"  .a > b { color: red; /* c */ }"_s, u"}"_s,
+        u"p{margin:0}</style>"_s
+    } << u"Tag(<style>) / AtRule(@media) CssValue(screen) / Selector(.a > b) Property(color) CssValue(red) Comment(/* c */) /  / Selector(p) Property(margin) CssValue(0) Tag(</style>)"_s;
     QTest::newRow("declarations across lines")
-        << QStringList{ u"<style>div {"_s, u"  font: 12px \"細明體\";"_s, u"}"_s }
+        << QStringList { u"<style>div {"_s, u"  font: 12px \"細明體\";"_s, u"}"_s }
         << u"Tag(<style>) Selector(div) / Property(font) CssValue(12px \"細明體\") / "_s;
     QTest::newRow("</style> inside a CSS string ends the style")
-        << QStringList{ u"<style>a { content: \"</style>\"; }"_s }
+        << QStringList { u"<style>a { content: \"</style>\"; }"_s }
         << u"Tag(<style>) Selector(a) Property(content) CssValue(\") Tag(</style>)"_s;
     QTest::newRow("entities need their semicolon")
-        << QStringList{ u"a &amp; b &copy c &#x41; &#65;"_s } << u"Entity(&amp;) Entity(&#x41;) Entity(&#65;)"_s;
+        << QStringList { u"a &amp; b &copy c &#x41; &#65;"_s }
+        << u"Entity(&amp;) Entity(&#x41;) Entity(&#65;)"_s;
     QTest::newRow("doctype and upper-case tags")
-        << QStringList{ u"<!DOCTYPE html><SCRIPT>if(a)x()</SCRIPT >"_s }
+        << QStringList { u"<!DOCTYPE html><SCRIPT>if(a)x()</SCRIPT >"_s }
         << u"Tag(<!DOCTYPE html><SCRIPT>) Keyword(if) Tag(</SCRIPT) Tag(>)"_s;
     QTest::newRow("text after a script is HTML again")
-        << QStringList{ u"<script src=\"a.js\"></script> var x"_s }
+        << QStringList { u"<script src=\"a.js\"></script> var x"_s }
         << u"Tag(<script) AttrName(src) AttrValue(\"a.js\") Tag(></script>)"_s;
-    QTest::newRow("a lone < is text") << QStringList{ u"1 < 2 <3"_s } << u""_s;
+    QTest::newRow("a lone < is text") << QStringList { u"1 < 2 <3"_s } << u""_s;
 }
 
 void TestTokenizer::tokens()
@@ -145,7 +144,8 @@ void TestTokenizer::spansStayInsideTheLine()
         tokenizeLine(line, DocumentStart, spans);
         int end = 0;
         for (const Span &s : spans) {
-            QVERIFY2(s.start >= end && s.length > 0 && s.start + s.length <= line.size(), qPrintable(line));
+            QVERIFY2(s.start >= end && s.length > 0 && s.start + s.length <= line.size(),
+                qPrintable(line));
             end = s.start + s.length;
         }
     }

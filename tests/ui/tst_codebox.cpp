@@ -55,7 +55,8 @@ QColor colourAt(const QPlainTextEdit *box, int blockNumber, int position)
 {
     const QTextBlock block = box->document()->findBlockByNumber(blockNumber);
     for (const QTextLayout::FormatRange &r : block.layout()->formats())
-        if (position >= r.start && position < r.start + r.length && r.format.hasProperty(QTextFormat::ForegroundBrush))
+        if (position >= r.start && position < r.start + r.length
+            && r.format.hasProperty(QTextFormat::ForegroundBrush))
             return r.format.foreground().color();
     return {};
 }
@@ -193,7 +194,7 @@ void TestCodeBox::clipboardHoldsPlainTextOnly()
         h.trigger(how.toLatin1().constData());
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data);
-    QCOMPARE(data->formats(), QStringList{ u"text/plain"_s });
+    QCOMPARE(data->formats(), QStringList { u"text/plain"_s });
     QVERIFY(!data->hasHtml());
     QCOMPARE(data->text(), expected);
 }
@@ -201,7 +202,8 @@ void TestCodeBox::clipboardHoldsPlainTextOnly()
 void TestCodeBox::previewWritesTheSameBytes()
 {
     WindowHarness h;
-    const QByteArray bytes = vantelle::big5::encode(u"<style>p { color: red }</style>\r\n<p>段落</p>\r\n"_s);
+    const QByteArray bytes
+        = vantelle::big5::encode(u"<style>p { color: red }</style>\r\n<p>段落</p>\r\n"_s);
     h.fx.writeText(u"system/jsp.vrn"_s, u"[Good]\nNumber=1\nGood001=0|a|0|\n"_s);
     h.fx.write(u"system/001.bos"_s, bytes);
     h.open();

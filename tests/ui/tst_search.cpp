@@ -43,7 +43,8 @@ struct Search
         h.fx.writeText(u"time/001.bos"_s, u"countdown code"_s);
         h.fx.writeText(u"time/002.bos"_s, u"<script>tick()</script>"_s);
         h.fx.writeText(u"system/personal.vrn"_s,
-            u"[Personal]\nNumber=1\nPersonal001=0|我的時鐘|0|"_s + h.fx.path(u"mine.txt"_s) + u"|\n"_s);
+            u"[Personal]\nNumber=1\nPersonal001=0|我的時鐘|0|"_s + h.fx.path(u"mine.txt"_s)
+                + u"|\n"_s);
         h.fx.writeText(u"mine.txt"_s, u"my own code"_s);
         h.fx.write(u"images/clock.gif"_s, "GIF89a");
         h.fx.installPlugin(u"recorder.vrn"_s, u"recorder.vrn"_s);
@@ -106,7 +107,7 @@ void TestSearch::keyboardWalk()
             u"時間特效 › 數位時鐘"_s, u"個人特效 › 我的時鐘"_s }));
 
     QTest::keyClicks(s.field(), u"COUNTDOWN"_s);
-    QCOMPARE(s.rows(), QStringList{ u"時間特效 › 倒數計時"_s });
+    QCOMPARE(s.rows(), QStringList { u"時間特效 › 倒數計時"_s });
     QCOMPARE(s.count(), u"1個"_s);
     QTest::keyClick(s.field(), Qt::Key_Down);
     QVERIFY(s.results()->hasFocus());
@@ -133,7 +134,9 @@ void TestSearch::typingChinese()
     s.open();
     s.startSearch();
     s.type(u"時鐘"_s);
-    QCOMPARE(s.rows(), QStringList({ u"精靈特效 › 首頁時鐘"_s, u"時間特效 › 數位時鐘"_s, u"個人特效 › 我的時鐘"_s }));
+    QCOMPARE(s.rows(),
+        QStringList(
+            { u"精靈特效 › 首頁時鐘"_s, u"時間特效 › 數位時鐘"_s, u"個人特效 › 我的時鐘"_s }));
     QCOMPARE(s.count(), u"3個"_s);
     // Name matches come before code matches.
     QTest::keyClick(s.field(), Qt::Key_A, Qt::ControlModifier);
@@ -149,9 +152,10 @@ void TestSearch::clickChoosesAndSaveUsesItsImages()
     s.open();
     s.startSearch();
     QTest::keyClicks(s.field(), u"tick"_s);
-    QCOMPARE(s.rows(), QStringList{ u"時間特效 › 數位時鐘"_s });
+    QCOMPARE(s.rows(), QStringList { u"時間特效 › 數位時鐘"_s });
     const QModelIndex first = s.results()->model()->index(0, 0);
-    QTest::mouseClick(s.results()->viewport(), Qt::LeftButton, {}, s.results()->visualRect(first).center());
+    QTest::mouseClick(
+        s.results()->viewport(), Qt::LeftButton, {}, s.results()->visualRect(first).center());
     QCOMPARE(s.h.code()->toPlainText(), u"<script>tick()</script>"_s);
     QCOMPARE(s.results()->toolTip(), u"第2個特效"_s);
     QVERIFY(!s.h.window->CurrentIsWizard);
@@ -168,7 +172,8 @@ void TestSearch::clickChoosesAndSaveUsesItsImages()
 
     // Choosing the same match again does not load it again: edits stay.
     s.h.code()->setPlainText(u"edited"_s);
-    QTest::mouseClick(s.results()->viewport(), Qt::LeftButton, {}, s.results()->visualRect(first).center());
+    QTest::mouseClick(
+        s.results()->viewport(), Qt::LeftButton, {}, s.results()->visualRect(first).center());
     QCOMPARE(s.h.code()->toPlainText(), u"edited"_s);
 }
 
@@ -178,8 +183,10 @@ void TestSearch::wizardStarts()
     s.open();
     s.startSearch();
     s.type(u"橫幅"_s);
-    QCOMPARE(s.rows(), QStringList{ u"精靈特效 › 橫幅精靈"_s });
-    QCOMPARE(s.results()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey() != 0, true);
+    QCOMPARE(s.rows(), QStringList { u"精靈特效 › 橫幅精靈"_s });
+    QCOMPARE(
+        s.results()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey() != 0,
+        true);
     QTest::keyClick(s.field(), Qt::Key_Return);
     QVERIFY(s.h.window->CurrentIsWizard);
     QVERIFY(s.h.window->pluginSlot().shown());
@@ -193,7 +200,7 @@ void TestSearch::personalEffectLoads()
     s.open();
     s.startSearch();
     QTest::keyClicks(s.field(), u"my own"_s);
-    QCOMPARE(s.rows(), QStringList{ u"個人特效 › 我的時鐘"_s });
+    QCOMPARE(s.rows(), QStringList { u"個人特效 › 我的時鐘"_s });
     QTest::keyClick(s.field(), Qt::Key_Down);
     QTest::keyClick(s.results(), Qt::Key_Enter);
     QCOMPARE(s.h.code()->toPlainText(), u"my own code"_s);
@@ -254,7 +261,7 @@ void TestSearch::upReturnsToFieldAndTypingGoesOn()
     QTest::keyClicks(s.results(), u"ount"_s);
     QVERIFY(s.field()->hasFocus());
     QCOMPARE(s.field()->text(), u"count"_s);
-    QCOMPARE(s.rows(), QStringList{ u"時間特效 › 倒數計時"_s });
+    QCOMPARE(s.rows(), QStringList { u"時間特效 › 倒數計時"_s });
 }
 
 void TestSearch::indexRefreshAfterIndexFileChanges()
@@ -263,7 +270,7 @@ void TestSearch::indexRefreshAfterIndexFileChanges()
     s.open();
     s.startSearch();
     QTest::keyClicks(s.field(), u"newname"_s);
-    QCOMPARE(s.rows(), QStringList{});
+    QCOMPARE(s.rows(), QStringList {});
     QCOMPARE(s.count(), u"0個"_s);
     QTest::keyClick(s.field(), Qt::Key_Escape);
 
@@ -271,7 +278,7 @@ void TestSearch::indexRefreshAfterIndexFileChanges()
         u"[Good]\nNumber=2\nGood001=0|首頁時鐘|0|\nGood002=1|橫幅精靈|0|recorder.vrn|\n"
         u"[Time]\nNumber=3\nTime001=0|倒數計時|0|\nTime002=0|數位時鐘|1|clock.gif|\nTime003=0|newname|0|\n"_s);
     QTest::keyClick(s.h.window.get(), Qt::Key_F, Qt::ControlModifier);
-    QTRY_COMPARE(s.rows(), QStringList{ u"時間特效 › newname"_s });
+    QTRY_COMPARE(s.rows(), QStringList { u"時間特效 › newname"_s });
     QCOMPARE(s.count(), u"1個"_s);
     // A code file changing is seen too.
     QTest::keyClick(s.field(), Qt::Key_Escape);
