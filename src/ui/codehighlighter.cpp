@@ -1,7 +1,6 @@
 #include "codehighlighter.h"
 
 #include <QTextDocument>
-#include <QTimer>
 
 namespace vantelle::ui {
 
@@ -50,8 +49,7 @@ CodeHighlighter::CodeHighlighter(QTextDocument *document, QObject *parent)
         m_formats[std::size_t(t)].setForeground(tokenColour(Token(t)));
     // Connected before the highlighter's own handler, so that it runs first.
     connect(document, &QTextDocument::contentsChange, this, &CodeHighlighter::sizeChanged);
-    m_wasTooLarge = document->characterCount() > MaxCharacters;
-    setDocument(document);
+    follow();
 }
 
 bool CodeHighlighter::isColouring() const
@@ -64,28 +62,29 @@ void CodeHighlighter::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
-    // Detaching takes the colours away; attaching colours the whole text anew.
-    setDocument(enabled ? m_watched : nullptr);
+    follow();
+}
+
+// Attached while enabled and small enough. Detaching takes the colours away; attaching
+// colours the whole text anew, right after the event under way.
+void CodeHighlighter::follow()
+{
+    const bool colour = isColouring();
+    if (colour && !document())
+        setDocument(m_watched);
+    else if (!colour && document())
+        setDocument(nullptr);
 }
 
 void CodeHighlighter::sizeChanged()
 {
-    const bool tooLarge = m_watched->characterCount() > MaxCharacters;
-    if (tooLarge == m_wasTooLarge)
-        return;
-    m_wasTooLarge = tooLarge;
-    // Crossing the limit either way: colour the whole text, or take the colours that
-    // are left away. After the edit under way, not inside it.
-    QTimer::singleShot(0, this, [this] {
-        if (document())
-            rehighlight();
-    });
+    // Runs before the highlighter's own handler: a text grown too large is let go before
+    // that handler would walk all of it.
+    follow();
 }
 
 void CodeHighlighter::highlightBlock(const QString &text)
 {
-    if (m_watched->characterCount() > MaxCharacters)
-        return;
     int state = previousBlockState();
     if (state < 0)
         state = syntax::DocumentStart;

@@ -23,7 +23,7 @@ class CodeHighlighter final : public QSyntaxHighlighter
     Q_OBJECT
 
 public:
-    static constexpr int MaxCharacters = 256 * 1024;
+    static constexpr int MaxCharacters = 128 * 1024;
 
     // Watches `document`; colours it while enabled.
     CodeHighlighter(QTextDocument *document, QObject *parent);
@@ -38,10 +38,10 @@ protected:
 
 private:
     void sizeChanged();
+    void follow();
 
     QTextDocument *m_watched;
     bool m_enabled = true;
-    bool m_wasTooLarge = false;
     std::vector<syntax::Span> m_spans;
     std::array<QTextCharFormat, syntax::TokenCount> m_formats;
 };
