@@ -123,7 +123,7 @@ void BM_BuildIndex(benchmark::State &state)
     QElapsedTimer clock;
     for (auto _ : state) {
         clock.start();
-        const search::SearchIndex index = search::SearchIndex::build(cat.exeDir);
+        const search::SearchIndex index = search::SearchIndex::build(cat.exeDir, cat.exeDir);
         const double build = secondsOf(clock);
         memory = index.memoryBytes();
         indexed = qsizetype(index.entries().size());
@@ -161,7 +161,7 @@ void BM_Keystroke(benchmark::State &state)
 {
     Catalogue &cat = catalogue();
     static const auto index
-        = std::make_shared<const search::SearchIndex>(search::SearchIndex::build(cat.exeDir));
+        = std::make_shared<const search::SearchIndex>(search::SearchIndex::build(cat.exeDir, cat.exeDir));
     static const std::vector<QByteArray> code = [&] {
         std::vector<QByteArray> files;
         for (const QString &path : cat.codePaths) {

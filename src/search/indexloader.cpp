@@ -2,9 +2,10 @@
 
 namespace vantelle::search {
 
-IndexLoader::IndexLoader(const ExeDir &exeDir, QObject *parent)
+IndexLoader::IndexLoader(const ExeDir &catalogue, const ExeDir &userData, QObject *parent)
     : QObject(parent)
-    , m_exeDir(exeDir)
+    , m_catalogue(catalogue)
+    , m_userData(userData)
 {
 }
 
@@ -26,18 +27,20 @@ void IndexLoader::refresh()
 void IndexLoader::start()
 {
     m_again = false;
-    m_worker = std::thread([this, exeDir = m_exeDir, current = m_index] {
-        std::shared_ptr<const SearchIndex> built;
-        if (!current || !current->isCurrent(exeDir)) {
-            auto index = std::make_shared<SearchIndex>(SearchIndex::build(exeDir, &m_cancel));
-            built = std::move(index);
-        }
-        if (m_cancel)
-            return;
-        // Queued to the owner's thread; dropped if the loader is gone by then.
-        QMetaObject::invokeMethod(
-            this, [this, built] { finished(built); }, Qt::QueuedConnection);
-    });
+    m_worker
+        = std::thread([this, catalogue = m_catalogue, userData = m_userData, current = m_index] {
+              std::shared_ptr<const SearchIndex> built;
+              if (!current || !current->isCurrent(catalogue, userData)) {
+                  auto index = std::make_shared<SearchIndex>(
+                      SearchIndex::build(catalogue, userData, &m_cancel));
+                  built = std::move(index);
+              }
+              if (m_cancel)
+                  return;
+              // Queued to the owner's thread; dropped if the loader is gone by then.
+              QMetaObject::invokeMethod(
+                  this, [this, built] { finished(built); }, Qt::QueuedConnection);
+          });
 }
 
 void IndexLoader::finished(std::shared_ptr<const SearchIndex> built)

@@ -19,7 +19,8 @@ class IndexLoader final : public QObject
     Q_OBJECT
 
 public:
-    explicit IndexLoader(const ExeDir &exeDir, QObject *parent = nullptr);
+    // Categories 0 to 8 under `catalogue`, the personal effects under `userData`.
+    IndexLoader(const ExeDir &catalogue, const ExeDir &userData, QObject *parent = nullptr);
     ~IndexLoader() override; // stops and waits for a build under way
 
     void refresh(); // a refresh asked for during a build runs after it
@@ -33,7 +34,8 @@ private:
     void start();
     void finished(std::shared_ptr<const SearchIndex> built);
 
-    ExeDir m_exeDir;
+    ExeDir m_catalogue;
+    ExeDir m_userData;
     std::shared_ptr<const SearchIndex> m_index;
     std::thread m_worker;
     std::atomic_bool m_cancel { false };

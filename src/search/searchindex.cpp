@@ -10,6 +10,8 @@
 #include "catalogue/profile.h"
 #include "catalogue/records.h"
 #include "fold.h"
+#include "folders/nocase.h"
+#include "folders/personalpath.h"
 
 namespace vantelle::search {
 
@@ -100,6 +102,14 @@ QByteArray readFile(const QString &path, FileStamp &stamp)
     return file.readAll();
 }
 
+// The code file of categories 0 to 8 as the window opens it: as written, or in another
+// letter case when a catalogue copied from Windows spells it so.
+QString codeFileNoCase(const ExeDir &catalogue, EffectCategory category, EffectNumber number)
+{
+    const QString exact = effectCodeFilePath(catalogue, category, number);
+    return findNoCase(catalogue.path(), QStringView(exact).mid(catalogue.path().size()));
+}
+
 } // namespace
 
 FileStamp stampOf(const QString &path)
@@ -111,38 +121,45 @@ FileStamp stampOf(const QString &path)
     return stampOfStat(st);
 }
 
-SearchIndex SearchIndex::build(const ExeDir &exeDir, const std::atomic_bool *cancel)
+SearchIndex SearchIndex::build(
+    const ExeDir &catalogue, const ExeDir &userData, const std::atomic_bool *cancel)
 {
     SearchIndex index;
-    const QByteArray catalogue = readFile(exeDir.file(u"system/jsp.vrn"), index.m_catalogue);
-    const QByteArray personal = readFile(exeDir.file(u"system/personal.vrn"), index.m_personal);
+    const QByteArray catalogueIndex
+        = readFile(indexFilePath(catalogue, EffectCategory::Good), index.m_catalogue);
+    const QByteArray personalIndex
+        = readFile(indexFilePath(userData, EffectCategory::Personal), index.m_personal);
     QString text;
     for (int c = 0; c < CategoryCount; ++c) {
         const auto category = EffectCategory(c);
         const CategoryInfo &info = categoryInfo(category);
         const bool isPersonal = category == EffectCategory::Personal;
-        for (const Record &r : sectionRecords(isPersonal ? personal : catalogue, info.section)) {
+        for (const Record &r :
+            sectionRecords(isPersonal ? personalIndex : catalogueIndex, info.section)) {
             if (cancel && cancel->load(std::memory_order_relaxed))
                 return index;
             Entry e;
             e.category = category;
             e.number = r.number;
-            e.wizard = recordIsWizard(r.value);
-            e.caption = big5::decode(recordDisplayName(r.value));
+            e.wizard = isWizardRecord(r.value);
+            e.caption = big5::decode(displayNameOf(r.value));
             e.nameBegin = index.m_names.size();
             appendFolded(e.caption, index.m_names);
             e.nameEnd = index.m_names.size();
             index.m_names += '\0';
             e.codeBegin = e.codeEnd = index.m_code.size();
             if (!e.wizard) {
-                QString path;
+                QByteArray bytes;
                 if (isPersonal) {
-                    path = QFile::decodeName(recordLastField(r.value));
-                    index.m_personalPaths.push_back(path);
+                    index.m_personalPaths.push_back(lastFieldOf(r.value));
+                    bytes = readFile(
+                        resolvePersonalPath(userData, index.m_personalPaths.back()), e.code);
                 } else {
-                    path = effectCodeFilePath(exeDir, category, r.number);
+                    bytes = readFile(effectCodeFilePath(catalogue, category, r.number), e.code);
+                    if (e.code.size < 0)
+                        bytes = readFile(codeFileNoCase(catalogue, category, r.number), e.code);
                 }
-                text = big5::decode(readFile(path, e.code));
+                text = big5::decode(bytes);
                 appendFolded(text, index.m_code);
                 e.codeEnd = index.m_code.size();
                 index.m_code += '\0';
@@ -156,19 +173,24 @@ SearchIndex SearchIndex::build(const ExeDir &exeDir, const std::atomic_bool *can
     return index;
 }
 
-bool SearchIndex::isCurrent(const ExeDir &exeDir) const
+bool SearchIndex::isCurrent(const ExeDir &catalogue, const ExeDir &userData) const
 {
-    if (stampOf(exeDir.file(u"system/jsp.vrn")) != m_catalogue
-        || stampOf(exeDir.file(u"system/personal.vrn")) != m_personal)
+    if (stampOf(indexFilePath(catalogue, EffectCategory::Good)) != m_catalogue
+        || stampOf(indexFilePath(userData, EffectCategory::Personal)) != m_personal)
         return false;
     std::size_t personal = 0;
     for (const Entry &e : m_entries) {
         if (e.wizard)
             continue;
-        const QString path = e.category == EffectCategory::Personal
-            ? m_personalPaths[personal++]
-            : effectCodeFilePath(exeDir, e.category, e.number);
-        if (stampOf(path) != e.code)
+        FileStamp now;
+        if (e.category == EffectCategory::Personal) {
+            now = stampOf(resolvePersonalPath(userData, m_personalPaths[personal++]));
+        } else {
+            now = stampOf(effectCodeFilePath(catalogue, e.category, e.number));
+            if (now.size < 0)
+                now = stampOf(codeFileNoCase(catalogue, e.category, e.number));
+        }
+        if (now != e.code)
             return false;
     }
     return true;
@@ -180,8 +202,8 @@ qsizetype SearchIndex::memoryBytes() const
         + qsizetype(m_entries.capacity() * sizeof(Entry));
     for (const Entry &e : m_entries)
         bytes += e.caption.capacity() * 2 + 16;
-    for (const QString &p : m_personalPaths)
-        bytes += qsizetype(sizeof(QString)) + p.capacity() * 2 + 16;
+    for (const QByteArray &p : m_personalPaths)
+        bytes += qsizetype(sizeof(QByteArray)) + p.capacity() + 16;
     return bytes;
 }
 

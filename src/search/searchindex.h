@@ -38,12 +38,14 @@ public:
         FileStamp code; // of the code file; wizards have none
     };
 
-    // Reads both index files and every code file once. `cancel` stops it early (the
-    // result is then incomplete and must be thrown away).
-    static SearchIndex build(const ExeDir &exeDir, const std::atomic_bool *cancel = nullptr);
+    // Reads both index files and every code file once: categories 0 to 8 under
+    // `catalogue`, the personal effects under `userData`, the paths found as the window
+    // finds them. `cancel` stops it early (the result is then incomplete).
+    static SearchIndex build(
+        const ExeDir &catalogue, const ExeDir &userData, const std::atomic_bool *cancel = nullptr);
 
     // True when no index file or code file changed since the build (size and time).
-    bool isCurrent(const ExeDir &exeDir) const;
+    bool isCurrent(const ExeDir &catalogue, const ExeDir &userData) const;
 
     const std::vector<Entry> &entries() const { return m_entries; }
     QByteArrayView name(const Entry &e) const
@@ -60,7 +62,7 @@ public:
 
 private:
     std::vector<Entry> m_entries;
-    std::vector<QString> m_personalPaths; // by personal effect, in entry order
+    std::vector<QByteArray> m_personalPaths; // record path fields, by personal effect in order
     QByteArray m_names; // folded names, each followed by a NUL
     QByteArray m_code; // folded code, each followed by a NUL, so no match spans two effects
     FileStamp m_catalogue, m_personal;

@@ -56,8 +56,8 @@ QVariant SearchModel::data(const QModelIndex &index, int role) const
     }
 }
 
-SearchPanel::SearchPanel(
-    const ExeDir &exeDir, QLabel *countLabel, QListView *categoryList, QObject *parent)
+SearchPanel::SearchPanel(const ExeDir &catalogue, const ExeDir &userData, QLabel *countLabel,
+    QListView *categoryList, QObject *parent)
     : QObject(parent)
     , m_countLabel(countLabel)
     , m_categoryList(categoryList)
@@ -65,7 +65,7 @@ SearchPanel::SearchPanel(
     , m_count(new QLabel(m_field))
     , m_results(new QListView(categoryList->parentWidget()))
     , m_model(new SearchModel(this))
-    , m_loader(new search::IndexLoader(exeDir, this))
+    , m_loader(new search::IndexLoader(catalogue, userData, this))
 {
     // The field covers the label's place up to the step buttons; the count of matches
     // stands inside it on the right.

@@ -50,7 +50,8 @@ class SearchPanel final : public QObject
 
 public:
     // `countLabel` and `categoryList` are hidden while the search is open.
-    SearchPanel(const ExeDir &exeDir, QLabel *countLabel, QListView *categoryList, QObject *parent);
+    SearchPanel(const ExeDir &catalogue, const ExeDir &userData, QLabel *countLabel,
+        QListView *categoryList, QObject *parent);
     ~SearchPanel() override;
 
     void open(); // shows the field with the focus in it; refreshes the index if files changed

@@ -152,21 +152,14 @@ void TestDamaged::damagedCodeFile_data()
     QTest::addColumn<bool>("personal"); // the file a personal record names, not time/001.bos
     QTest::addColumn<Damage>("damage");
 
-    const std::pair<const char *, Damage> damages[] = {
-        { "good file", Damage::None },
-        { "missing", Damage::Missing },
-        { "folder missing", Damage::MissingFolder },
-        { "mode 000", Damage::Mode000 },
-        { "FIFO", Damage::Fifo },
-        { "directory", Damage::Directory },
-        { "symbolic link loop", Damage::SymlinkLoop },
-        { "dangling link", Damage::Dangling },
-        { "link to /dev/zero", Damage::Device },
-        { "link to a good file", Damage::GoodLink },
-    };
+    const Damage damages[] = { Damage::None, Damage::Missing, Damage::MissingFolder,
+        Damage::Mode000, Damage::Fifo, Damage::Directory, Damage::SymlinkLoop, Damage::Dangling,
+        Damage::Device, Damage::GoodLink };
     for (bool personal : { false, true }) {
-        for (auto [name, damage] : damages)
-            QTest::addRow("%s: %s", personal ? "personal" : "time", name) << personal << damage;
+        for (Damage damage : damages)
+            QTest::addRow(
+                "%s: %s", personal ? "personal" : "time", damageName(damage, "file").constData())
+                << personal << damage;
     }
 }
 
@@ -199,7 +192,7 @@ void TestDamaged::damagedCodeFile()
         verifyLoadFailed(h.seam);
         h.seam.messages.clear();
     }
-    QVERIFY(!h.window->CurrentIsWizard);
+    QVERIFY(!h.window->currentIsWizard());
     verifyStillWorks(h);
     if (damage == Damage::Mode000)
         QFile::setPermissions(h.fx.path(relative), QFile::ReadOwner | QFile::WriteOwner);
@@ -248,7 +241,7 @@ void TestDamaged::indexRewrittenBetweenSelections()
     // The list keeps what it read; the selection reads the file as it is now.
     QCOMPARE(h.rowCount(), 2);
     h.clickRow(1);
-    QCOMPARE(h.window->CurrentIsWizard, wizard);
+    QCOMPARE(h.window->currentIsWizard(), wizard);
     QCOMPARE(h.code()->toPlainText(), code);
     if (code.isEmpty()) {
         verifyLoadFailed(h.seam);

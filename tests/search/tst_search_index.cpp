@@ -22,6 +22,7 @@ private Q_SLOTS:
     void matching_data();
     void matching();
     void typingNarrowsAndBackspaceWidens();
+    void findsFilesAsTheWindowDoes();
     void refresh_data();
     void refresh();
     void loaderRebuildsOnlyOnChange();
@@ -124,7 +125,7 @@ void TestSearchIndex::matching()
     QFETCH(QStringList, expected);
     Fixture fx;
     writeCatalogue(fx);
-    auto index = std::make_shared<const SearchIndex>(SearchIndex::build(fx.exeDir()));
+    auto index = std::make_shared<const SearchIndex>(SearchIndex::build(fx.exeDir(), fx.exeDir()));
     Matcher matcher(index);
     QCOMPARE(found(matcher.update(query), *index), expected);
 }
@@ -133,7 +134,7 @@ void TestSearchIndex::typingNarrowsAndBackspaceWidens()
 {
     Fixture fx;
     writeCatalogue(fx);
-    auto index = std::make_shared<const SearchIndex>(SearchIndex::build(fx.exeDir()));
+    auto index = std::make_shared<const SearchIndex>(SearchIndex::build(fx.exeDir(), fx.exeDir()));
     // Each prefix typed, then erased again, gives what a fresh matcher gives for it.
     const QString typed = u"倒數 Modal x"_s;
     Matcher matcher(index);
@@ -147,6 +148,26 @@ void TestSearchIndex::typingNarrowsAndBackspaceWidens()
         Matcher fresh(index);
         QCOMPARE(found(matcher.update(query), *index), found(fresh.update(query), *index));
     }
+}
+
+void TestSearchIndex::findsFilesAsTheWindowDoes()
+{
+    // Personal effects under their own root with a relative path; a catalogue copied from
+    // Windows with its names in upper case.
+    Fixture catalogue, userData;
+    catalogue.writeText(u"system/jsp.vrn"_s, u"[Time]\nNumber=1\nTime001=0|鐘|0|\n"_s);
+    catalogue.writeText(u"TIME/001.BOS"_s, u"upper case file"_s);
+    userData.writeText(u"system/personal.vrn"_s,
+        u"[Personal]\nNumber=1\nPersonal001=0|我的|0|personal/p.txt|\n"_s);
+    userData.writeText(u"personal/p.txt"_s, u"relative personal file"_s);
+    auto index = std::make_shared<const SearchIndex>(
+        SearchIndex::build(catalogue.exeDir(), userData.exeDir()));
+    Matcher matcher(index);
+    QCOMPARE(found(matcher.update(u"upper"), *index), QStringList { u"1:1"_s });
+    QCOMPARE(found(matcher.update(u"relative"), *index), QStringList { u"9:1"_s });
+    QVERIFY(index->isCurrent(catalogue.exeDir(), userData.exeDir()));
+    userData.writeText(u"personal/p.txt"_s, u"changed"_s);
+    QVERIFY(!index->isCurrent(catalogue.exeDir(), userData.exeDir()));
 }
 
 void TestSearchIndex::refresh_data()
@@ -177,25 +198,25 @@ void TestSearchIndex::refresh()
     writeCatalogue(fx);
     fx.write(u"text/001.bos"_s, {}); // removed below: a missing code file of a listed effect
     QFile::remove(fx.path(u"text/001.bos"_s));
-    const SearchIndex index = SearchIndex::build(fx.exeDir());
-    QVERIFY(index.isCurrent(fx.exeDir()));
+    const SearchIndex index = SearchIndex::build(fx.exeDir(), fx.exeDir());
+    QVERIFY(index.isCurrent(fx.exeDir(), fx.exeDir()));
     if (!file.isEmpty()) {
         if (bytes.isEmpty())
             QVERIFY(QFile::remove(fx.path(file)));
         else
             fx.write(file, bytes);
     }
-    QCOMPARE(index.isCurrent(fx.exeDir()), current);
+    QCOMPARE(index.isCurrent(fx.exeDir(), fx.exeDir()), current);
     // The listed effect's missing code file appearing is a change as well.
     fx.write(u"text/001.bos"_s, "xyz");
-    QVERIFY(!index.isCurrent(fx.exeDir()));
+    QVERIFY(!index.isCurrent(fx.exeDir(), fx.exeDir()));
 }
 
 void TestSearchIndex::loaderRebuildsOnlyOnChange()
 {
     Fixture fx;
     writeCatalogue(fx);
-    IndexLoader loader(fx.exeDir());
+    IndexLoader loader(fx.exeDir(), fx.exeDir());
     QSignalSpy changed(&loader, &IndexLoader::indexChanged);
     loader.refresh();
     QVERIFY(loader.busy() || loader.index()); // the work is done elsewhere

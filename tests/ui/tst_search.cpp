@@ -158,7 +158,7 @@ void TestSearch::clickChoosesAndSaveUsesItsImages()
         s.results()->viewport(), Qt::LeftButton, {}, s.results()->visualRect(first).center());
     QCOMPARE(s.h.code()->toPlainText(), u"<script>tick()</script>"_s);
     QCOMPARE(s.results()->toolTip(), u"第2個特效"_s);
-    QVERIFY(!s.h.window->CurrentIsWizard);
+    QVERIFY(!s.h.window->currentIsWizard());
 
     // Save writes the page and copies the images of Time002, not of row 1 of a category.
     QTemporaryDir out;
@@ -188,7 +188,7 @@ void TestSearch::wizardStarts()
         s.results()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey() != 0,
         true);
     QTest::keyClick(s.field(), Qt::Key_Return);
-    QVERIFY(s.h.window->CurrentIsWizard);
+    QVERIFY(s.h.window->currentIsWizard());
     QVERIFY(s.h.window->pluginSlot().shown());
     QVERIFY(s.h.child("Panel_Code")->findChild<QWidget *>(u"TestPluginForm"_s));
     QCOMPARE(s.h.code()->toPlainText(), QString());
