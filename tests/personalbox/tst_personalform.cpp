@@ -373,7 +373,7 @@ void TestPersonalForm::asksWhenNoDraftCanBeKept()
     QCOMPARE(box.log.questions.size(), 1);
     QVERIFY2(box.log.questions[0].contains(u"system/unsaved-edits.dat"_s),
         qPrintable(box.log.questions[0]));
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), storedCode);
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), storedCode);
     QCOMPARE(QGuiApplication::clipboard()->text() == u"changed"_s, onClipboard);
     QCOMPARE(box.log.warnings.size(), onClipboard ? 1 : 0);
 }
