@@ -23,10 +23,13 @@ QString effectText(qsizetype size)
     while (text.size() < size) {
         const QString n = QString::number(++part);
         text += u"<!-- 特效 " + n + u" -->\n<style>\n  .fx" + n + u" { position: absolute; left: "
-            + QString::number(random.bounded(800)) + u"px; color: #fe0; }\n</style>\n<div class=\"fx"
-            + n + u"\" title=\"說明 &amp; 提示\">文字 " + n + u"</div>\n<script>\n/* 註解 */\nfunction fx" + n
-            + u"() {\n  var s = 'a' + \"b\" + `c${" + n + u"}`;\n  if (/^x+$/i.test(s)) s = s / 2;\n"
-            + u"  setTimeout('fx" + n + u"()', " + QString::number(100 + random.bounded(900)) + u");\n}\n</script>\n";
+            + QString::number(random.bounded(800))
+            + u"px; color: #fe0; }\n</style>\n<div class=\"fx" + n
+            + u"\" title=\"說明 &amp; 提示\">文字 " + n
+            + u"</div>\n<script>\n/* 註解 */\nfunction fx" + n
+            + u"() {\n  var s = 'a' + \"b\" + `c${" + n
+            + u"}`;\n  if (/^x+$/i.test(s)) s = s / 2;\n" + u"  setTimeout('fx" + n + u"()', "
+            + QString::number(100 + random.bounded(900)) + u");\n}\n</script>\n";
     }
     text.truncate(size);
     return text;
@@ -53,14 +56,21 @@ void BM_SetColouredText(benchmark::State &state)
     state.counters["worst_ms"] = 1000 * worst;
     state.counters["limit_ms"] = 50;
 }
-BENCHMARK(BM_SetColouredText)->ArgName("colour")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetColouredText)
+    ->ArgName("colour")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_KeystrokeAtTop(benchmark::State &state)
 {
     // Opening a comment at the top of a text that never closes one changes the state of
     // every line below it: the whole text is coloured again.
     vantelle::ui::CodeBox box;
-    box.setPlainText(effectText(vantelle::ui::CodeHighlighter::MaxCharacters - 16).replace(u"<!--"_s, u""_s).replace(u"-->"_s, u""_s));
+    box.setPlainText(effectText(vantelle::ui::CodeHighlighter::MaxCharacters - 16)
+                         .replace(u"<!--"_s, u""_s)
+                         .replace(u"-->"_s, u""_s));
     QTextCursor cursor(box.document());
     double worst = 0;
     QElapsedTimer clock;
