@@ -145,7 +145,7 @@ void TestPersonalForm::addsAnEffect()
 
     QCOMPARE(box.log.warnings, QStringList());
     QCOMPARE(box.catalogue.hostNames(), QStringList { u"時鐘"_s });
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), QByteArray("<b>now</b>"));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), QByteArray("<b>now</b>"));
     QCOMPARE(box.rows(), QStringList { u"時鐘"_s });
     QCOMPARE(box.list()->currentRow(), 0);
     QVERIFY(!box.form->hasUnsavedEdits());
@@ -197,7 +197,7 @@ void TestPersonalForm::asksAboutUnsavedEdits()
 
     QCOMPARE(box.log.questions.size(), 1);
     QVERIFY(box.log.questions[0].contains(u"「A」"_s));
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), storedCode);
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), storedCode);
     QCOMPARE(box.list()->currentRow(), rowAfter);
     QCOMPARE(box.code()->toPlainText(), rowAfter == 1 ? u"code of B"_s : u"changed"_s);
 }
@@ -271,7 +271,7 @@ void TestPersonalForm::importFillsTheEditor()
     QCOMPARE(box.name()->text(), QFileInfo(fileName).completeBaseName());
 
     box.click("PushButton_Save");
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), big5::encode(code));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), big5::encode(code));
 }
 
 void TestPersonalForm::previewOpensTheWrittenPage()
@@ -282,8 +282,8 @@ void TestPersonalForm::previewOpensTheWrittenPage()
     box.click("PushButton_Preview");
     const QString page = box.catalogue.path(u"images/personalbox-preview.htm"_s);
     QCOMPARE(box.log.opened, QList<QUrl> { QUrl::fromLocalFile(page) });
-    QCOMPARE(Catalogue::read(page), QByteArray("<i>draft</i>"));
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), QByteArray("code of A"));
+    QCOMPARE(Catalogue::readFile(page), QByteArray("<i>draft</i>"));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), QByteArray("code of A"));
 }
 
 void TestPersonalForm::blankRowsAreShownAndDroppedOnSave()
@@ -319,10 +319,10 @@ void TestPersonalForm::keepsUnsavedEditsForNextTime()
     type(box.name(), u"!"_s);
     box.code()->selectAll();
     QTest::keyClicks(box.code(), u"half done"_s);
-    const QByteArray stored = Catalogue::read(box.catalogue.indexPath());
+    const QByteArray stored = Catalogue::readFile(box.catalogue.indexPath());
     delete box.form;
     box.form = nullptr;
-    QCOMPARE(Catalogue::read(box.catalogue.indexPath()), stored); // nothing saved silently
+    QCOMPARE(Catalogue::readFile(box.catalogue.indexPath()), stored); // nothing saved silently
     if (changedMeanwhile) {
         PersonalStore other(box.catalogue.exeDir());
         other.load();
@@ -373,7 +373,7 @@ void TestPersonalForm::asksWhenNoDraftCanBeKept()
     QCOMPARE(box.log.questions.size(), 1);
     QVERIFY2(box.log.questions[0].contains(u"system/unsaved-edits.dat"_s),
         qPrintable(box.log.questions[0]));
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), storedCode);
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), storedCode);
     QCOMPARE(QGuiApplication::clipboard()->text() == u"changed"_s, onClipboard);
     QCOMPARE(box.log.warnings.size(), onClipboard ? 1 : 0);
 }
