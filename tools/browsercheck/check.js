@@ -147,7 +147,10 @@ function visibility() {
     // An element in the middle of an animation or transition (a blinking caret) proves nothing.
     let moving = false;
     for (let a = e; a && !moving; a = a.parentElement) moving = animated.has(a);
-    const seen = moving ? null : e.checkVisibility({ opacityProperty: true, visibilityProperty: true }) && r.width > 0 && r.height > 0;
+    // Shown: not hidden by CSS and with a size; hidden: hidden by CSS (display, visibility,
+    // opacity), not merely empty for a moment (a typewriter's text between two words).
+    const styled = e.checkVisibility({ opacityProperty: true, visibilityProperty: true });
+    const seen = moving ? null : styled && r.width > 0 && r.height > 0 ? true : styled ? null : false;
     const name = e.tagName.toLowerCase() + (e.id ? '#' + e.id : '') +
       (typeof e.className === 'string' && e.className.trim() ? '.' + e.className.trim().split(/\s+/).join('.') : '');
     return [name, seen];
@@ -197,6 +200,11 @@ async function desktopLoad(context, id, html, problems, result) {
   if (empty) await page.mouse.click(empty[0], empty[1]);
   await page.mouse.move(1, 1);
   await sleep(700);
+  // Contrast is judged on the settled page, not halfway through a fade.
+  await page.evaluate(() => Promise.race([
+    Promise.all(document.getAnimations().filter((a) => a.effect && a.effect.getComputedTiming().iterations !== Infinity)
+      .map((a) => a.finished.catch(() => {}))),
+    new Promise((r) => setTimeout(r, 1500))]));
   await page.addScriptTag({ content: axeSource });
   const findings = await page.evaluate(async () => {
     const r = await window.axe.run(document, {
@@ -357,7 +365,8 @@ async function act(page, copy, plan) {
   } else {
     const times = plan.clicks || 1;
     for (let i = 0; i < times; i++) {
-      await handle.click().catch(() => handle.evaluate((e) => e.click()));
+      if (plan.script) await handle.evaluate((e) => e.click());
+      else await handle.click().catch(() => handle.evaluate((e) => e.click()));
       await sleep(60);
     }
   }
@@ -373,7 +382,8 @@ async function twiceLoad(context, id, html, problems) {
     return Object.keys(count).filter((k) => count[k] > 1);
   });
   if (dup.length) problems.add('twice: duplicate ids: ' + dup.slice(0, 6).join(', ') + (dup.length > 6 ? ' ...' : ''));
-  await sleep(300);
+  // Past what effects do shortly after load (a notice that opens after 400 ms).
+  await sleep(1000);
   const both = () => page.evaluate(`[(${copyState})(1), (${copyState})(2)]`);
   const [a1, a2] = await both();
   await sleep(2100);
