@@ -382,8 +382,8 @@ async function twiceLoad(context, id, html, problems) {
     return Object.keys(count).filter((k) => count[k] > 1);
   });
   if (dup.length) problems.add('twice: duplicate ids: ' + dup.slice(0, 6).join(', ') + (dup.length > 6 ? ' ...' : ''));
-  // Past what effects do shortly after load (a notice that opens after 400 ms).
-  await sleep(1000);
+  // Past what effects do shortly after load (a notice after 400 ms, the pop-up wizard's after 1 s).
+  await sleep(1600);
   const both = () => page.evaluate(`[(${copyState})(1), (${copyState})(2)]`);
   const [a1, a2] = await both();
   await sleep(2100);

@@ -13,4 +13,5 @@ module.exports = {
   'system-005': { selector: '.vt-totop-demo h1', kind: 'click' },
   // Two copies open two modal notices at the same place; the mouse reaches only the top one.
   'windows-003': { selector: '.vt-notice-ok', kind: 'click', script: true },
+  'wizard-popup': { selector: '.vt-popup-actions button', kind: 'click', script: true },
 };
