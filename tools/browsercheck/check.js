@@ -401,9 +401,9 @@ async function twiceLoad(context, id, html, problems) {
     self1 = self1 || a1 !== b1;
     self2 = self2 || a2 !== b2;
   }
-  if (self1 !== self2)
-    problems.add(`twice: copy ${self1 ? 1 : 2} updates on its own, copy ${self1 ? 2 : 1} does not`);
   const plan = interactions[id] || {};
+  if (self1 !== self2 && !plan.once)
+    problems.add(`twice: copy ${self1 ? 1 : 2} updates on its own, copy ${self1 ? 2 : 1} does not`);
   // Copies that change all the time show nothing about an interaction.
   if (plan.skip || (self1 && self2)) { await page.close(); return; }
   const changed = [];
