@@ -9,10 +9,12 @@
 #include "atomicwrite.h"
 #include "catalogue/big5.h"
 #include "catalogue/category.h"
+#include "catalogue/charset.h"
 #include "catalogue/listing.h"
 #include "catalogue/profile.h"
 #include "catalogue/records.h"
 #include "importedcode.h"
+#include "output/pageencoding.h"
 #include "personalindex.h"
 #include "recordtext.h"
 
@@ -52,8 +54,9 @@ QString comparablePath(const QString &path)
 
 } // namespace
 
-PersonalStore::PersonalStore(const ExeDir &exeDir)
+PersonalStore::PersonalStore(const ExeDir &exeDir, settings::UserSettings settings)
     : m_exeDir(exeDir)
+    , m_settings(std::move(settings))
 {
 }
 
@@ -109,7 +112,7 @@ EffectCode PersonalStore::readCode(int index) const
             u"無法讀取程式碼檔案「%1」：%2"_s.arg(
                 QDir::toNativeSeparators(path), file.errorString()) };
     }
-    return { withLfLineEnds(big5::decode(file.readAll())), true, {} };
+    return { withLfLineEnds(charset::decodeDeclared(file.readAll())), true, {} };
 }
 
 StoreResult PersonalStore::add(const QString &name, const QString &code)
@@ -204,7 +207,8 @@ std::optional<PersonalStore::CodeFile> PersonalStore::writeCodeFile(
     const QString path = reserveCodeFile(error);
     if (path.isEmpty())
         return std::nullopt;
-    if (const QString failure = writeFileAtomically(path, big5::encode(code)); !failure.isEmpty()) {
+    const QByteArray bytes = output::encodeCodeFile(code, m_settings.pageEncoding());
+    if (const QString failure = writeFileAtomically(path, bytes); !failure.isEmpty()) {
         QFile::remove(path);
         *error = failure;
         return std::nullopt;

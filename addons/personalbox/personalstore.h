@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue/exedir.h"
+#include "settings/usersettings.h"
 
 namespace vantelle::personalbox {
 
@@ -42,10 +43,14 @@ struct StoreResult
 //
 // Rows up to "Number" without a record (missing or empty keys) are listed as blank rows,
 // as the host lists them; the next write leaves them out, so that the file is consistent.
+//
+// Code files are written in the page encoding the user chose (Big5 unless UTF-8), with
+// the declarations in them rewritten to match, and read by what they declare, as the
+// host reads them.
 class PersonalStore
 {
 public:
-    explicit PersonalStore(const ExeDir &exeDir);
+    explicit PersonalStore(const ExeDir &exeDir, settings::UserSettings settings = {});
 
     void load();
 
@@ -53,6 +58,7 @@ public:
     int count() const { return int(m_effects.size()); }
     QString indexPath() const;
     QString folder() const; // where the box writes code files, with a trailing '/'
+    const settings::UserSettings &settings() const { return m_settings; }
 
     QString codePath(int index) const;
     EffectCode readCode(int index) const;
@@ -78,6 +84,7 @@ private:
     bool isReferenced(const std::vector<PersonalEffect> &effects, const QString &path) const;
 
     ExeDir m_exeDir;
+    settings::UserSettings m_settings;
     std::vector<PersonalEffect> m_effects;
 };
 

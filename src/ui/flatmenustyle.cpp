@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPolygonF>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <QStyleOptionToolButton>
@@ -74,6 +75,21 @@ void FlatMenuStyle::drawControl(ControlElement element, const QStyleOption *opti
         const QRect iconRect(column.left() + (IconWidth - extent) / 2,
                              r.top() + (r.height() - extent) / 2, extent, extent);
         painter->drawPixmap(iconRect, pixmap);
+    } else if (item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked) {
+        // A checked item without a picture shows its mark in the picture column.
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QColor mark = enabled ? pal.color(QPalette::WindowText)
+                                    : pal.color(QPalette::Disabled, QPalette::WindowText);
+        const QPointF c(column.center().x() + 0.5, r.center().y() + 0.5);
+        if (item->checkType == QStyleOptionMenuItem::Exclusive) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(mark);
+            painter->drawEllipse(c, 3.5, 3.5);
+        } else {
+            painter->setPen(QPen(mark, 2));
+            painter->drawPolyline(QPolygonF({c + QPointF(-4, 0), c + QPointF(-1, 3), c + QPointF(4, -3)}));
+        }
+        painter->setRenderHint(QPainter::Antialiasing, false);
     }
 
     QString text = item->text;

@@ -15,13 +15,16 @@
 
 #include "about.h"
 #include "catalogue/big5.h"
+#include "catalogue/charset.h"
 #include "catalogue/filename.h"
 #include "catalogue/listing.h"
 #include "catalogue/records.h"
 #include "categorymodel.h"
 #include "coolbarbands.h"
 #include "designfont.h"
+#include "encodingmenu.h"
 #include "flatmenustyle.h"
+#include "output/pageencoding.h"
 #include "output/pagefile.h"
 #include "settings.h"
 #include "skininput.h"
@@ -190,6 +193,8 @@ void TForm_Main::buildMenus()
     PopupMenu_Set = newMenu("PopupMenu_Set");
     PopupMenu_Set->addAction(m_ui->Set_Font);
     PopupMenu_Set->addAction(m_ui->Set_Color);
+    separator(PopupMenu_Set, "N4");
+    new PageEncodingItems(PopupMenu_Set, m_settings, [this](const QString &text) { failureMessage(text); });
     separator(PopupMenu_Set, "N1");
     PopupMenu_Set->addAction(m_ui->menu_Exit);
 
@@ -397,7 +402,8 @@ void TForm_Main::ListView_JspNameChange()
 
     if (currentCategory() == EffectCategory::Personal) {
         const QString path = QFile::decodeName(PersonalRecordPath(m_exeDir, number));
-        if (!loadCodeFile(path)) {
+        // The personal box writes its code files in the encoding they declare.
+        if (!loadCodeFile(path, true)) {
             m_ui->RichEdit_Code->setPlainText(QString());
             failureMessage(LoadFailed);
         }
@@ -421,14 +427,16 @@ void TForm_Main::showSelectedEffect()
     }
 }
 
-bool TForm_Main::loadCodeFile(const QString &path)
+bool TForm_Main::loadCodeFile(const QString &path, bool byDeclaration)
 {
     QFile file(path);
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile() || info.size() > MaxCodeFileSize
         || !file.open(QIODevice::ReadOnly))
         return false;
-    m_ui->RichEdit_Code->setPlainText(codeBoxText(big5::decode(file.readAll())));
+    const QByteArray bytes = file.readAll();
+    m_ui->RichEdit_Code->setPlainText(
+        codeBoxText(byDeclaration ? charset::decodeDeclared(bytes) : big5::decode(bytes)));
     return true;
 }
 
@@ -485,7 +493,8 @@ void TForm_Main::SpeedButton_PreviewClick()
 {
     takeWizardOutput();
     const QString path = m_exeDir.file(QStringLiteral("images/example.htm"));
-    const QString error = output::writePageFile(path, big5::encode(m_ui->RichEdit_Code->toPlainText()));
+    const QString error = output::writePageFile(
+        path, output::encodePage(m_ui->RichEdit_Code->toPlainText(), m_settings.pageEncoding()));
     if (!error.isEmpty()) {
         failureMessage(QStringLiteral("無法寫入預覽檔案：\n") + path + u'\n' + error);
         return;
@@ -522,7 +531,8 @@ void TForm_Main::SpeedButton_SaveClick()
         return;
     takeWizardOutput();
 
-    const auto chosen = m_seam.saveFileName(this, QStringLiteral("網頁文件(*.htm)|*.htm"), m_lastSaveName);
+    const auto chosen
+        = m_seam.saveFileName(this, QStringLiteral("網頁文件(*.htm *.html)|*.htm;*.html"), m_lastSaveName);
     if (!chosen)
         return;
     m_lastSaveName = *chosen;
@@ -535,7 +545,8 @@ void TForm_Main::SpeedButton_SaveClick()
             != platform::IdYes)
         return;
 
-    const QString error = output::writePageFile(target, big5::encode(m_ui->RichEdit_Code->toPlainText()));
+    const QString error = output::writePageFile(
+        target, output::encodePage(m_ui->RichEdit_Code->toPlainText(), m_settings.pageEncoding()));
     if (!error.isEmpty()) {
         failureMessage(QStringLiteral("無法儲存網頁檔案：\n") + target + u'\n' + error);
         return;

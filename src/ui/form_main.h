@@ -8,6 +8,7 @@
 #include "catalogue/exedir.h"
 #include "platform/seam.h"
 #include "plugins/pluginslot.h"
+#include "settings/usersettings.h"
 #include "windowdrag.h"
 
 class QAbstractButton;
@@ -81,7 +82,7 @@ private:
     QMenu *newMenu(const char *name);
     void showSelectedEffect();
     void startWizard(EffectCategory category, EffectNumber number);
-    bool loadCodeFile(const QString &path);
+    bool loadCodeFile(const QString &path, bool byDeclaration = false);
     void takeWizardOutput();
     void setOutputCommandsEnabled(bool enabled);
     int selectedRow() const;
@@ -103,6 +104,7 @@ private:
     QMenu *PopupMenu_Tools = nullptr;
     QMenu *PopupMenu_Help = nullptr;
     TForm_About *m_about = nullptr;
+    settings::UserSettings m_settings;
     QString m_lastSaveName;               // the save dialog offers it again
     platform::FontChoice m_fontChoice;    // the font dialog's own font
     QColor m_backgroundChoice = Qt::black; // the colour dialog's own colour

@@ -12,11 +12,16 @@
 #include "catalogue/listing.h"
 #include "catalogue/records.h"
 
-// A folder laid out like the one beside the executable, owned by one test.
+// A folder laid out like the one beside the executable, owned by one test. The user's
+// remembered settings start empty for each catalogue.
 class Catalogue
 {
 public:
-    Catalogue() { QDir(m_dir.path()).mkpath(QStringLiteral("system")); }
+    Catalogue()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("system"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    }
 
     vantelle::ExeDir exeDir() const { return vantelle::ExeDir(root()); }
     QString root() const { return m_dir.path() + u'/'; }
@@ -68,4 +73,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_config;
 };

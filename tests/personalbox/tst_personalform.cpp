@@ -278,7 +278,7 @@ void TestPersonalForm::previewOpensTheWrittenPage()
     box.click("PushButton_Preview");
     const QString page = box.catalogue.path(u"images/personalbox-preview.htm"_s);
     QCOMPARE(box.log.opened, QList<QUrl> { QUrl::fromLocalFile(page) });
-    QCOMPARE(Catalogue::read(page), QByteArray("<i>draft</i>"));
+    QCOMPARE(Catalogue::read(page), QByteArray("<meta charset=\"big5\">\r\n<i>draft</i>"));
     QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), QByteArray("code of A"));
 }
 

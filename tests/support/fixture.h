@@ -10,10 +10,15 @@
 #include "catalogue/exedir.h"
 
 // A catalogue folder of the test's own, laid out like the folder beside the executable.
+// The user's remembered settings start empty for each fixture.
 class Fixture
 {
 public:
-    Fixture() { QDir(m_dir.path()).mkpath(QStringLiteral("images")); }
+    Fixture()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("images"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    }
 
     vantelle::ExeDir exeDir() const { return vantelle::ExeDir(m_dir.path() + u'/'); }
     QString root() const { return m_dir.path(); }
@@ -50,4 +55,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_config;
 };
