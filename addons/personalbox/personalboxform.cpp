@@ -65,7 +65,8 @@ QString importNotes(const QString &code, charset::PageEncoding encoding)
         list += u" 等 %1 個字元"_s.arg(outside.size());
     return notes
         + u"Big5 無法容納下列字元，儲存時會寫成字元參照（網頁裡寫成 &#N;，"
-          u"<script> 裡寫成 \\u{...}，<style> 裡寫成 CSS 的跳脫字元），在瀏覽器裡照樣顯示：%1"_s.arg(list);
+          u"<script> 裡寫成 \\u{...}，<style> 裡寫成 CSS 的跳脫字元），在瀏覽器裡照樣顯示：%1"_s
+              .arg(list);
 }
 
 QString rowText(const PersonalEffect &effect)

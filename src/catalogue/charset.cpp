@@ -48,6 +48,7 @@ struct Attribute
     QByteArray name; // lower-cased
     qsizetype valueStart = 0;
     qsizetype valueEnd = 0;
+    bool hasValue = false; // written with '=': a label can be put in its place
 };
 
 // The prescan's "get an attribute": from `pos`, the next attribute of a tag, or nothing
@@ -66,6 +67,7 @@ std::optional<Attribute> nextAttribute(QByteArrayView page, qsizetype &pos)
         const char c = page[pos];
         if (c == '=' && !attribute.name.isEmpty()) {
             ++pos;
+            attribute.hasValue = true;
             break;
         }
         if (isSpace(c)) {
@@ -73,6 +75,7 @@ std::optional<Attribute> nextAttribute(QByteArrayView page, qsizetype &pos)
                 ++pos;
             if (pos < n && page[pos] == '=') {
                 ++pos;
+                attribute.hasValue = true;
                 break;
             }
             attribute.valueStart = attribute.valueEnd = pos;
@@ -164,7 +167,7 @@ std::optional<Declaration> metaDeclaration(QByteArrayView page, qsizetype &pos)
                 declaration.labelEnd = attribute->valueStart + span->second;
                 needPragma = true;
             }
-        } else if (attribute->name == "charset") {
+        } else if (attribute->name == "charset" && attribute->hasValue) {
             declaration.labelStart = attribute->valueStart;
             declaration.labelEnd = attribute->valueEnd;
             needPragma = false;

@@ -35,17 +35,11 @@ QVariant UserSettings::value(const QString &key) const
 QString UserSettings::setValue(const QString &key, const QVariant &value)
 {
     QSettings file(m_filePath, QSettings::IniFormat);
-    const QVariant before = file.value(key);
     file.setValue(key, value);
     file.sync();
     const QSettings::Status status = file.status();
     if (status == QSettings::NoError)
         return {};
-    // Qt keeps unwritten values for the file in memory; others must not read this one.
-    if (before.isValid())
-        file.setValue(key, before);
-    else
-        file.remove(key);
     return status == QSettings::FormatError ? QStringLiteral("設定檔的格式不對，沒有改寫。")
                                             : QStringLiteral("無法寫入設定檔。");
 }

@@ -87,7 +87,8 @@ void FlatMenuStyle::drawControl(ControlElement element, const QStyleOption *opti
             painter->drawEllipse(c, 3.5, 3.5);
         } else {
             painter->setPen(QPen(mark, 2));
-            painter->drawPolyline(QPolygonF({c + QPointF(-4, 0), c + QPointF(-1, 3), c + QPointF(4, -3)}));
+            painter->drawPolyline(
+                QPolygonF({ c + QPointF(-4, 0), c + QPointF(-1, 3), c + QPointF(4, -3) }));
         }
         painter->setRenderHint(QPainter::Antialiasing, false);
     }

@@ -194,7 +194,8 @@ void TForm_Main::buildMenus()
     PopupMenu_Set->addAction(m_ui->Set_Font);
     PopupMenu_Set->addAction(m_ui->Set_Color);
     separator(PopupMenu_Set, "N4");
-    new PageEncodingItems(PopupMenu_Set, m_settings, [this](const QString &text) { failureMessage(text); });
+    new PageEncodingItems(
+        PopupMenu_Set, m_settings, [this](const QString &text) { failureMessage(text); });
     separator(PopupMenu_Set, "N1");
     PopupMenu_Set->addAction(m_ui->menu_Exit);
 
@@ -531,8 +532,8 @@ void TForm_Main::SpeedButton_SaveClick()
         return;
     takeWizardOutput();
 
-    const auto chosen
-        = m_seam.saveFileName(this, QStringLiteral("網頁文件(*.htm *.html)|*.htm;*.html"), m_lastSaveName);
+    const auto chosen = m_seam.saveFileName(
+        this, QStringLiteral("網頁文件(*.htm *.html)|*.htm;*.html"), m_lastSaveName);
     if (!chosen)
         return;
     m_lastSaveName = *chosen;
