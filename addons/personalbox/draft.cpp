@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "atomicwrite.h"
+#include "folders/makefolder.h"
 
 namespace vantelle::personalbox {
 
@@ -16,14 +17,15 @@ constexpr auto StreamVersion = QDataStream::Qt_6_4;
 
 } // namespace
 
-void writeDraft(const QString &path, const Draft &draft)
+QString writeDraft(const QString &path, const Draft &draft)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(StreamVersion);
     out << Magic << qint32(draft.row) << draft.record << draft.name << draft.code;
-    if (QDir().mkpath(QFileInfo(path).absolutePath()))
-        writeFileAtomically(path, bytes);
+    if (const QString problem = makeFolder(QFileInfo(path).absolutePath()); !problem.isEmpty())
+        return problem;
+    return writeFileAtomically(path, bytes);
 }
 
 std::optional<Draft> takeDraft(const QString &path)

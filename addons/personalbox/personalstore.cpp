@@ -13,6 +13,8 @@
 #include "catalogue/listing.h"
 #include "catalogue/profile.h"
 #include "catalogue/records.h"
+#include "folders/makefolder.h"
+#include "folders/personalpath.h"
 #include "importedcode.h"
 #include "output/pageencoding.h"
 #include "personalindex.h"
@@ -42,7 +44,7 @@ PersonalEffect effectFromRecord(const QByteArray &record)
         return effect;
     effect.record = record;
     effect.name = big5::decode(RecordDisplayName(seenRecord(record)));
-    effect.path = recordLastField(seenRecord(record));
+    effect.path = lastFieldOf(seenRecord(record));
     return effect;
 }
 
@@ -95,7 +97,12 @@ void PersonalStore::load()
 
 QString PersonalStore::codePath(int index) const
 {
-    return QFile::decodeName(m_effects.at(size_t(index)).path);
+    return resolved(m_effects.at(size_t(index)).path);
+}
+
+QString PersonalStore::resolved(const QByteArray &recordPath) const
+{
+    return resolvePersonalPath(m_exeDir, recordPath);
 }
 
 EffectCode PersonalStore::readCode(int index) const
@@ -115,7 +122,7 @@ EffectCode PersonalStore::readCode(int index) const
     return { withLfLineEnds(charset::decodeDeclared(file.readAll())), true, {} };
 }
 
-StoreResult PersonalStore::add(const QString &name, const QString &code)
+StoreResult PersonalStore::add(const QString &name, const QString &code, QByteArrayView previous)
 {
     const QString trimmed = name.trimmed();
     if (const QString problem = effectNameProblem(trimmed); !problem.isEmpty())
@@ -127,7 +134,7 @@ StoreResult PersonalStore::add(const QString &name, const QString &code)
     const std::optional<CodeFile> file = writeCodeFile(code, &error);
     if (!file)
         return StoreResult::failed(error);
-    const QByteArray record = buildRecord({}, nameBytes, file->recordPath);
+    const QByteArray record = buildRecord(previous, nameBytes, file->recordPath);
     if (record.size() > MaxRecordBytes) {
         QFile::remove(file->path);
         return StoreResult::failed(
@@ -213,7 +220,8 @@ std::optional<PersonalStore::CodeFile> PersonalStore::writeCodeFile(
         *error = failure;
         return std::nullopt;
     }
-    return CodeFile { path, QFile::encodeName(path) };
+    // Relative to the data root, so that the effects survive a move of the folder.
+    return CodeFile { path, personalRecordPath(m_exeDir, path) };
 }
 
 // The lowest free number: no file of that name, and no record naming it (a file that
@@ -221,13 +229,13 @@ std::optional<PersonalStore::CodeFile> PersonalStore::writeCodeFile(
 QString PersonalStore::reserveCodeFile(QString *error) const
 {
     const QString dir = folder();
-    if (!QDir().mkpath(dir)) {
-        *error = u"無法建立資料夾「%1」。"_s.arg(QDir::toNativeSeparators(dir));
+    if (const QString problem = makeFolder(dir); !problem.isEmpty()) {
+        *error = problem;
         return {};
     }
     QSet<QString> named;
     for (const PersonalEffect &effect : m_effects)
-        named.insert(comparablePath(QFile::decodeName(effect.path)));
+        named.insert(comparablePath(resolved(effect.path)));
     for (int n = 1; n <= count() + 1000; ++n) {
         const QString path = dir + u"%1.htm"_s.arg(n, 3, 10, QChar(u'0'));
         if (named.contains(comparablePath(path)) || QFileInfo::exists(path))
@@ -279,16 +287,16 @@ StoreResult PersonalStore::commit(std::vector<PersonalEffect> next, int focus,
         }
         original = file.readAll();
         file.close();
-    } else if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        return fail(u"無法建立資料夾「%1」。"_s.arg(
-            QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+    } else if (const QString problem = makeFolder(QFileInfo(path).absolutePath());
+               !problem.isEmpty()) {
+        return fail(problem);
     }
     if (const QString failure = writeFileAtomically(path, rewritePersonalIndex(original, records));
         !failure.isEmpty())
         return fail(failure);
 
     m_effects = std::move(kept);
-    const QString released = QFile::decodeName(releasedPath);
+    const QString released = resolved(releasedPath);
     if (isOwnFile(released) && !isReferenced(m_effects, released))
         QFile::remove(released);
     return { true, {}, focusAfter };
@@ -312,7 +320,7 @@ bool PersonalStore::isReferenced(
     const QString wanted = comparablePath(path);
     const QString canonical = QFileInfo(path).canonicalFilePath();
     for (const PersonalEffect &effect : effects) {
-        const QString other = QFile::decodeName(effect.path);
+        const QString other = resolved(effect.path);
         if (comparablePath(other) == wanted
             || (!canonical.isEmpty() && QFileInfo(other).canonicalFilePath() == canonical))
             return true;

@@ -89,8 +89,8 @@ CategoryListing CategoryListing::read(const ExeDir &exeDir, EffectCategory categ
         last = f.number;
         const QByteArrayView record
             = f.value.first(qMin(f.value.size(), qsizetype(RecordBufferSize - 1)));
-        listing.m_present.push_back({ f.number - 1,
-            Row { big5::decode(recordDisplayName(record)), recordIsWizard(record) } });
+        listing.m_present.push_back(
+            { f.number - 1, Row { big5::decode(displayNameOf(record)), isWizardRecord(record) } });
     }
     const qint64 highest = listing.m_present.empty() ? 0 : listing.m_present.back().index + 1;
     listing.m_rowCount = int(qMin<qint64>(listing.m_count, highest + EmptyRowsBeyondLast));

@@ -10,6 +10,7 @@
 
 #include "catalogue/big5.h"
 #include "catalogue/filename.h"
+#include "folders/nocase.h"
 
 namespace vantelle::output {
 
@@ -52,7 +53,8 @@ QStringList copyImages(const QString &sourceFolder, const QList<QByteArray> &nam
         const QString fileName = big5::decode(name);
         if (!isPlainFileName(fileName) || QDir(targetFolder).absoluteFilePath(fileName) == pagePath)
             continue;
-        const fs::path source = QFile::encodeName(QDir(sourceFolder).filePath(fileName)).toStdString();
+        // Images of a catalogue copied from Windows may differ in letter case.
+        const fs::path source = QFile::encodeName(findNoCase(sourceFolder, fileName)).toStdString();
         const fs::path target = QFile::encodeName(QDir(targetFolder).filePath(fileName)).toStdString();
         std::error_code error;
         if (!fs::is_regular_file(source, error))
