@@ -223,12 +223,16 @@ std::optional<PageEncoding> encodingOfLabel(QByteArrayView label)
     return std::nullopt;
 }
 
-QList<Declaration> declarations(QByteArrayView page)
+QList<Declaration> declarations(QByteArrayView whole)
 {
+    // A tag that does not end within these bytes declares nothing; nor is anything
+    // beyond them read, so that an unclosed quote cannot make the scan go through a long
+    // page again and again.
+    const QByteArrayView page = whole.first(qMin(whole.size(), PrescanBytes));
     QList<Declaration> found;
     const qsizetype n = page.size();
     qsizetype pos = 0;
-    while (pos < qMin(n, PrescanBytes)) {
+    while (pos < n) {
         if (page[pos] != '<') {
             ++pos;
             continue;
@@ -244,8 +248,7 @@ QList<Declaration> declarations(QByteArrayView page)
         if (startsWithNoCase(page, pos, "<meta") && pos + 5 < n
             && (isSpace(page[pos + 5]) || page[pos + 5] == '/')) {
             pos += 5;
-            if (const auto declaration = metaDeclaration(page, pos);
-                declaration && declaration->tagEnd <= PrescanBytes)
+            if (const auto declaration = metaDeclaration(page, pos))
                 found.append(*declaration);
             ++pos;
             continue;
