@@ -95,8 +95,10 @@ std::optional<Attribute> nextAttribute(QByteArrayView page, qsizetype &pos)
     const char first = page[pos];
     if (first == '"' || first == '\'') {
         const qsizetype close = page.indexOf(first, pos + 1);
-        if (close < 0)
+        if (close < 0) {
+            pos = n; // the rest is inside the quotes: the tag is cut off
             return std::nullopt;
+        }
         attribute.valueStart = pos + 1;
         attribute.valueEnd = close;
         pos = close + 1;
@@ -291,10 +293,15 @@ bool rewriteDeclarations(QByteArray &page, PageEncoding encoding)
 
 QByteArray declare(QByteArray page, PageEncoding encoding)
 {
-    if (rewriteDeclarations(page, encoding))
+    // A label made longer can push a declaration that ended at byte 1024 out of sight:
+    // then one of our own goes first as well.
+    if (rewriteDeclarations(page, encoding) && declaredEncoding(page) == encoding)
         return page;
     const QByteArray line = "<meta charset=\"" + label(encoding) + "\">\r\n";
-    const qsizetype at = insertionPoint(page);
+    qsizetype at = insertionPoint(page);
+    // After a doctype only while the line stays within the bytes the browser looks at.
+    if (at + 2 + line.size() > PrescanBytes)
+        at = 0;
     if (at == 0)
         return line + page;
     if (page.sliced(at).startsWith("\r\n"))
@@ -327,10 +334,13 @@ QByteArray firstDeclaredLabel(QByteArrayView page)
 
 QString decodeDeclared(QByteArrayView bytes)
 {
+    // One mark is taken off; a second one is text.
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QStringDecoder(QStringConverter::Utf8).decode(bytes.sliced(3));
+        return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)
+            .decode(bytes.sliced(3));
     if (declaredEncoding(bytes) == PageEncoding::Utf8) {
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QStringDecoder decoder(QStringConverter::Utf8,
+            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         QString text = decoder.decode(bytes);
         if (!decoder.hasError())
             return text;

@@ -38,9 +38,10 @@ QList<Declaration> declarations(QByteArrayView page);
 // label; nothing else changes. False when the page declares nothing.
 bool rewriteDeclarations(QByteArray &page, PageEncoding encoding);
 
-// The page as it is written: declarations rewritten, or when there are none,
-// <meta charset="..."> put first on its own line. A leading doctype stays first, since
-// anything before it puts the browser in quirks mode.
+// The page as it is written: declarations rewritten, or when there are none (or none is
+// left within the first PrescanBytes bytes after rewriting), <meta charset="..."> put
+// first on its own line. A leading doctype stays first where the line still fits within
+// those bytes after it, since anything before the doctype puts the browser in quirks mode.
 QByteArray declare(QByteArray page, PageEncoding encoding);
 
 // The first declared label that names one of the two encodings.

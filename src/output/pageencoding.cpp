@@ -42,7 +42,8 @@ QByteArray encodePage(QStringView code, PageEncoding encoding)
 QByteArray encodeCodeFile(QStringView code, PageEncoding encoding)
 {
     QByteArray bytes = encodeCode(code, encoding);
-    if (!charset::rewriteDeclarations(bytes, encoding) && encoding == PageEncoding::Utf8)
+    charset::rewriteDeclarations(bytes, encoding);
+    if (encoding == PageEncoding::Utf8 && charset::declaredEncoding(bytes) != PageEncoding::Utf8)
         bytes.prepend("\xEF\xBB\xBF");
     return bytes;
 }

@@ -63,6 +63,8 @@ void TestCharset::declarations_data()
         << QByteArray("<div title='<meta charset=\"utf-8\">'>") << QByteArrayList {};
     QTest::newRow("not meta") << QByteArray("<metal charset=\"utf-8\">") << QByteArrayList {};
     QTest::newRow("cut off") << QByteArray("<meta charset=\"utf-8\"") << QByteArrayList {};
+    QTest::newRow("cut off in a quote")
+        << QByteArray("<meta charset=x content=\"text/html>") << QByteArrayList {};
     QTest::newRow("two") << QByteArray("<meta charset=x-unknown><meta charset=big5>")
                          << QByteArrayList { "x-unknown", "big5" };
     QTest::newRow("after Big5 text")
@@ -137,6 +139,13 @@ void TestCharset::declare_data()
     QTest::newRow("past the first 1024 bytes")
         << QByteArray(pastPrescan() + "<meta charset=\"utf-8\">") << big5
         << QByteArray("<meta charset=\"big5\">\r\n" + pastPrescan() + "<meta charset=\"utf-8\">");
+    const QByteArray late = QByteArray(charset::PrescanBytes - 19, ' ') + "<meta charset=big5>";
+    QTest::newRow("rewriting pushes it past the first 1024 bytes")
+        << late << utf8
+        << QByteArray("<meta charset=\"utf-8\">\r\n" + QByteArray(late).replace("big5", "utf-8"));
+    const QByteArray longDoctype = "<!DOCTYPE html" + QByteArray(charset::PrescanBytes, ' ') + ">";
+    QTest::newRow("a doctype too long to go after")
+        << longDoctype << big5 << QByteArray("<meta charset=\"big5\">\r\n" + longDoctype);
     QTest::newRow("only in a comment")
         << QByteArray("<!-- <meta charset=\"utf-8\"> -->") << big5
         << QByteArray("<meta charset=\"big5\">\r\n<!-- <meta charset=\"utf-8\"> -->");
