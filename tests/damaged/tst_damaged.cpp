@@ -152,21 +152,14 @@ void TestDamaged::damagedCodeFile_data()
     QTest::addColumn<bool>("personal"); // the file a personal record names, not time/001.bos
     QTest::addColumn<Damage>("damage");
 
-    const std::pair<const char *, Damage> damages[] = {
-        { "good file", Damage::None },
-        { "missing", Damage::Missing },
-        { "folder missing", Damage::MissingFolder },
-        { "mode 000", Damage::Mode000 },
-        { "FIFO", Damage::Fifo },
-        { "directory", Damage::Directory },
-        { "symbolic link loop", Damage::SymlinkLoop },
-        { "dangling link", Damage::Dangling },
-        { "link to /dev/zero", Damage::Device },
-        { "link to a good file", Damage::GoodLink },
-    };
+    const Damage damages[] = { Damage::None, Damage::Missing, Damage::MissingFolder,
+        Damage::Mode000, Damage::Fifo, Damage::Directory, Damage::SymlinkLoop, Damage::Dangling,
+        Damage::Device, Damage::GoodLink };
     for (bool personal : { false, true }) {
-        for (auto [name, damage] : damages)
-            QTest::addRow("%s: %s", personal ? "personal" : "time", name) << personal << damage;
+        for (Damage damage : damages)
+            QTest::addRow(
+                "%s: %s", personal ? "personal" : "time", damageName(damage, "file").constData())
+                << personal << damage;
     }
 }
 

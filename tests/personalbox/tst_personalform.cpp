@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -111,6 +113,8 @@ private Q_SLOTS:
     void blankRowsAreShownAndDroppedOnSave();
     void keepsUnsavedEditsForNextTime_data();
     void keepsUnsavedEditsForNextTime();
+    void asksWhenNoDraftCanBeKept_data();
+    void asksWhenNoDraftCanBeKept();
 };
 
 void TestPersonalForm::fillsThePanelAndFollowsIt()
@@ -146,7 +150,7 @@ void TestPersonalForm::addsAnEffect()
 
     QCOMPARE(box.log.warnings, QStringList());
     QCOMPARE(box.catalogue.hostNames(), QStringList { u"時鐘"_s });
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), QByteArray("<b>now</b>"));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), QByteArray("<b>now</b>"));
     QCOMPARE(box.rows(), QStringList { u"時鐘"_s });
     QCOMPARE(box.list()->currentRow(), 0);
     QVERIFY(!box.form->hasUnsavedEdits());
@@ -198,7 +202,7 @@ void TestPersonalForm::asksAboutUnsavedEdits()
 
     QCOMPARE(box.log.questions.size(), 1);
     QVERIFY(box.log.questions[0].contains(u"「A」"_s));
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), storedCode);
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), storedCode);
     QCOMPARE(box.list()->currentRow(), rowAfter);
     QCOMPARE(box.code()->toPlainText(), rowAfter == 1 ? u"code of B"_s : u"changed"_s);
 }
@@ -272,7 +276,7 @@ void TestPersonalForm::importFillsTheEditor()
     QCOMPARE(box.name()->text(), QFileInfo(fileName).completeBaseName());
 
     box.click("PushButton_Save");
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), big5::encode(code));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), big5::encode(code));
 }
 
 void TestPersonalForm::importUtf8Page_data()
@@ -311,7 +315,7 @@ void TestPersonalForm::importUtf8Page()
     QCOMPARE(status.contains(u"😀 (U+1F600)"_s), !utf8);
 
     box.click("PushButton_Save");
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), stored);
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), stored);
     // The editor, a reopened box and the host read back what was stored.
     QString readBack = charset::decodeDeclared(stored);
     readBack.replace(u"\r\n"_s, u"\n"_s);
@@ -321,7 +325,7 @@ void TestPersonalForm::importUtf8Page()
     QVERIFY(!box.form->hasUnsavedEdits());
     // The box's preview is that page.
     box.click("PushButton_Preview");
-    QCOMPARE(Catalogue::read(box.catalogue.path(u"images/personalbox-preview.htm"_s)), stored);
+    QCOMPARE(Catalogue::readFile(box.catalogue.path(u"images/personalbox-preview.htm"_s)), stored);
 }
 
 void TestPersonalForm::importDeclaredEncoding()
@@ -334,7 +338,7 @@ void TestPersonalForm::importDeclaredEncoding()
     box.click("PushButton_Import");
     QCOMPARE(box.code()->toPlainText(), u"<meta charset=\"windows-1252\"><p>café €</p>"_s);
     box.click("PushButton_Save");
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)),
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)),
         QByteArray("<meta charset=\"big5\"><p>caf&#233; \xA3\xE1</p>"));
 }
 
@@ -346,8 +350,8 @@ void TestPersonalForm::previewOpensTheWrittenPage()
     box.click("PushButton_Preview");
     const QString page = box.catalogue.path(u"images/personalbox-preview.htm"_s);
     QCOMPARE(box.log.opened, QList<QUrl> { QUrl::fromLocalFile(page) });
-    QCOMPARE(Catalogue::read(page), QByteArray("<meta charset=\"big5\">\r\n<i>draft</i>"));
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), QByteArray("code of A"));
+    QCOMPARE(Catalogue::readFile(page), QByteArray("<meta charset=\"big5\">\r\n<i>draft</i>"));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), QByteArray("code of A"));
 }
 
 void TestPersonalForm::blankRowsAreShownAndDroppedOnSave()
@@ -383,10 +387,10 @@ void TestPersonalForm::keepsUnsavedEditsForNextTime()
     type(box.name(), u"!"_s);
     box.code()->selectAll();
     QTest::keyClicks(box.code(), u"half done"_s);
-    const QByteArray stored = Catalogue::read(box.catalogue.indexPath());
+    const QByteArray stored = Catalogue::readFile(box.catalogue.indexPath());
     delete box.form;
     box.form = nullptr;
-    QCOMPARE(Catalogue::read(box.catalogue.indexPath()), stored); // nothing saved silently
+    QCOMPARE(Catalogue::readFile(box.catalogue.indexPath()), stored); // nothing saved silently
     if (changedMeanwhile) {
         PersonalStore other(box.catalogue.exeDir());
         other.load();
@@ -405,6 +409,41 @@ void TestPersonalForm::keepsUnsavedEditsForNextTime()
     box.reopen();
     QCOMPARE(box.catalogue.codeFiles().size(), changedMeanwhile ? 3 : 2);
     QVERIFY(!box.form->hasUnsavedEdits());
+}
+
+void TestPersonalForm::asksWhenNoDraftCanBeKept_data()
+{
+    QTest::addColumn<SaveChoice>("answer");
+    QTest::addColumn<QByteArray>("storedCode");
+    QTest::addColumn<bool>("onClipboard");
+    QTest::newRow("save") << SaveChoice::Save << QByteArray("changed") << false;
+    QTest::newRow("discard") << SaveChoice::Discard << QByteArray("code of A") << false;
+    QTest::newRow("cancel: to the clipboard")
+        << SaveChoice::Cancel << QByteArray("code of A") << true;
+}
+
+void TestPersonalForm::asksWhenNoDraftCanBeKept()
+{
+    QFETCH(SaveChoice, answer);
+    QFETCH(QByteArray, storedCode);
+    QFETCH(bool, onClipboard);
+
+    Box box({ u"A"_s });
+    QGuiApplication::clipboard()->clear();
+    box.code()->selectAll();
+    QTest::keyClicks(box.code(), u"changed"_s);
+    // A folder where the draft file should go: the draft cannot be written, even by root.
+    QVERIFY(QDir().mkpath(box.catalogue.path(u"system/unsaved-edits.dat"_s)));
+    box.log.saveAnswers = { answer };
+    delete box.form;
+    box.form = nullptr;
+
+    QCOMPARE(box.log.questions.size(), 1);
+    QVERIFY2(box.log.questions[0].contains(u"system/unsaved-edits.dat"_s),
+        qPrintable(box.log.questions[0]));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), storedCode);
+    QCOMPARE(QGuiApplication::clipboard()->text() == u"changed"_s, onClipboard);
+    QCOMPARE(box.log.warnings.size(), onClipboard ? 1 : 0);
 }
 
 QTEST_MAIN(TestPersonalForm)
