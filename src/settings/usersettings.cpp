@@ -8,6 +8,7 @@ namespace vantelle::settings {
 namespace {
 
 const QString PageEncodingKey = QStringLiteral("Output/PageEncoding");
+const QString SyntaxColouringKey = QStringLiteral("CodeBox/SyntaxColouring");
 
 } // namespace
 
@@ -53,6 +54,17 @@ charset::PageEncoding UserSettings::pageEncoding() const
 QString UserSettings::setPageEncoding(charset::PageEncoding encoding)
 {
     return setValue(PageEncodingKey, QString::fromLatin1(charset::label(encoding)));
+}
+
+bool UserSettings::syntaxColouring() const
+{
+    const QVariant stored = value(SyntaxColouringKey);
+    return !stored.isValid() || stored.toBool();
+}
+
+QString UserSettings::setSyntaxColouring(bool on)
+{
+    return setValue(SyntaxColouringKey, on);
 }
 
 } // namespace vantelle::settings

@@ -30,6 +30,10 @@ public:
     // Empty when the choice was written, otherwise why not; the choice is then not in force.
     QString setPageEncoding(charset::PageEncoding encoding);
 
+    // Whether the code box colours the code; on unless the user turned it off.
+    bool syntaxColouring() const;
+    QString setSyntaxColouring(bool on);
+
 private:
     QVariant value(const QString &key) const;
     QString setValue(const QString &key, const QVariant &value);

@@ -2,7 +2,6 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPolygonF>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <QStyleOptionToolButton>
@@ -76,21 +75,21 @@ void FlatMenuStyle::drawControl(ControlElement element, const QStyleOption *opti
                              r.top() + (r.height() - extent) / 2, extent, extent);
         painter->drawPixmap(iconRect, pixmap);
     } else if (item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked) {
-        // A checked item without a picture shows its mark in the picture column.
+        // A check mark in the icon column for checkable items without an icon; a dot for
+        // one of an exclusive group.
+        const QPoint c = column.center();
+        const QColor ink = enabled ? pal.color(QPalette::WindowText)
+                                   : pal.color(QPalette::Disabled, QPalette::WindowText);
         painter->setRenderHint(QPainter::Antialiasing);
-        const QColor mark = enabled ? pal.color(QPalette::WindowText)
-                                    : pal.color(QPalette::Disabled, QPalette::WindowText);
-        const QPointF c(column.center().x() + 0.5, r.center().y() + 0.5);
         if (item->checkType == QStyleOptionMenuItem::Exclusive) {
             painter->setPen(Qt::NoPen);
-            painter->setBrush(mark);
-            painter->drawEllipse(c, 3.5, 3.5);
+            painter->setBrush(ink);
+            painter->drawEllipse(QPointF(c) + QPointF(0.5, 0.5), 3.5, 3.5);
         } else {
-            painter->setPen(QPen(mark, 2));
-            painter->drawPolyline(
-                QPolygonF({ c + QPointF(-4, 0), c + QPointF(-1, 3), c + QPointF(4, -3) }));
+            painter->setPen(QPen(ink, 1.6));
+            const QPointF mark[] = {c + QPointF(-4, 0), c + QPointF(-1, 3), c + QPointF(4, -3)};
+            painter->drawPolyline(mark, 3);
         }
-        painter->setRenderHint(QPainter::Antialiasing, false);
     }
 
     QString text = item->text;

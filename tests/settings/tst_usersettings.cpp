@@ -50,6 +50,12 @@ void TestUserSettings::remembered()
     QVERIFY(file.readAll().contains("PageEncoding=utf-8"));
     QCOMPARE(window.setPageEncoding(PageEncoding::Big5), QString());
     QCOMPARE(UserSettings().pageEncoding(), PageEncoding::Big5);
+
+    // Syntax colouring is on until turned off, and kept beside the page encoding.
+    QVERIFY(box.syntaxColouring());
+    QCOMPARE(window.setSyntaxColouring(false), QString());
+    QVERIFY(!box.syntaxColouring());
+    QCOMPARE(box.pageEncoding(), PageEncoding::Big5);
 }
 
 void TestUserSettings::notUnderstoodReadsAsDefault()
