@@ -220,6 +220,7 @@ void PersonalBoxForm::buildUi()
     m_status->setObjectName(u"Label_Status"_s);
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->setTextFormat(Qt::PlainText); // it names tags such as <script>
 
     auto *top = new QHBoxLayout;
     top->addWidget(heading);

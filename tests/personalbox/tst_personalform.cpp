@@ -313,6 +313,8 @@ void TestPersonalForm::importUtf8Page()
     QVERIFY2(notes.isEmpty() ? !status.contains(u"儲存時"_s) : status.contains(notes),
         qPrintable(status));
     QCOMPARE(status.contains(u"😀 (U+1F600)"_s), !utf8);
+    // The notes name tags; shown as rich text they would vanish.
+    QCOMPARE(box.find<QLabel>("Label_Status")->textFormat(), Qt::PlainText);
 
     box.click("PushButton_Save");
     QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), stored);
