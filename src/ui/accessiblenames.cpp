@@ -1,9 +1,9 @@
 #include "accessiblenames.h"
 
 #include <QAccessibleWidget>
-#include <QApplication>
-#include <QMouseEvent>
 #include <QWidget>
+
+#include "skininput.h"
 
 namespace vantelle::ui {
 
@@ -24,17 +24,8 @@ public:
     QStringList actionNames() const override { return { pressAction() }; }
     void doAction(const QString &name) override
     {
-        if (name != pressAction())
-            return;
-        QWidget *spot = widget();
-        const QPointF centre = QRectF(spot->rect()).center();
-        const QPointF global = spot->mapToGlobal(centre);
-        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
-            Qt::NoModifier);
-        QApplication::sendEvent(spot, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
-            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(spot, &release);
+        if (name == pressAction())
+            clickHotSpot(widget());
     }
 };
 
