@@ -5,6 +5,7 @@
 #include "platform/focusreturn.h"
 #include "settings.h"
 #include "skininput.h"
+#include "skinresources.h"
 #include "sharpskin.h"
 #include "skinpalette.h"
 #include "ui_form_about.h"
@@ -20,6 +21,7 @@ TForm_About::TForm_About(platform::Seam &seam, QWidget *mainWindow)
     , m_mainWindow(mainWindow)
 {
     Form_About = this;
+    registerSkinResources();
     m_ui->setupUi(this);
     applySkinPalette(this);
     useSharpSkin(this);

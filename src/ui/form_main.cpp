@@ -21,6 +21,8 @@
 #include "catalogue/listing.h"
 #include "catalogue/records.h"
 #include "categorymodel.h"
+#include "codebox.h"
+#include "codehighlighter.h"
 #include "coolbarbands.h"
 #include "designfont.h"
 #include "flatmenustyle.h"
@@ -30,18 +32,14 @@
 #include "keyboard.h"
 #include "output/pagefile.h"
 #include "output/previewfile.h"
+#include "searchpanel.h"
 #include "settings.h"
 #include "skininput.h"
+#include "skinresources.h"
 #include "sharpskin.h"
 #include "skinpalette.h"
 #include "ui_form_main.h"
-
-// The skin's resources sit in this static library; naming them keeps the linker from
-// dropping them. Q_INIT_RESOURCE cannot stand inside a namespace.
-static void registerSkin()
-{
-    Q_INIT_RESOURCE(skin);
-}
+#include "usersettings.h"
 
 namespace vantelle::ui {
 
@@ -125,7 +123,7 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
     , m_seam(seam)
 {
     Form_Main = this;
-    registerSkin();
+    registerSkinResources();
     m_ui->setupUi(this);
     applySkinPalette(this);
     useSharpSkin(this);
@@ -222,6 +220,11 @@ void TForm_Main::buildMenus()
     PopupMenu_Set = newMenu("PopupMenu_Set");
     PopupMenu_Set->addAction(m_ui->Set_Font);
     PopupMenu_Set->addAction(m_ui->Set_Color);
+    Set_Highlight = new QAction(QStringLiteral("語法著色"), this);
+    Set_Highlight->setObjectName(QStringLiteral("Set_Highlight"));
+    Set_Highlight->setCheckable(true);
+    Set_Highlight->setChecked(usersettings::syntaxColouring());
+    PopupMenu_Set->addAction(Set_Highlight);
     separator(PopupMenu_Set, "N1");
     PopupMenu_Set->addAction(m_ui->menu_Exit);
 
@@ -229,6 +232,12 @@ void TForm_Main::buildMenus()
     PopupMenu_Code->addActions({m_ui->Code_Copy, m_ui->Code_Paste, m_ui->Code_Cut});
     separator(PopupMenu_Code, "N3");
     PopupMenu_Code->addActions({m_ui->Code_Preview, m_ui->Code_CopyAll, m_ui->Code_Save});
+    Code_Search = new QAction(QStringLiteral("搜尋特效(&S)…"), this);
+    Code_Search->setObjectName(QStringLiteral("Code_Search"));
+    Code_Search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    addAction(Code_Search); // Ctrl+F anywhere in the window, not only in the open menu
+    separator(PopupMenu_Code, "N4");
+    PopupMenu_Code->addAction(Code_Search);
 
     PopupMenu_Tools = newMenu("PopupMenu_Tools");
     PopupMenu_Tools->addAction(m_ui->Personal_Jsp);
@@ -273,6 +282,11 @@ void TForm_Main::wireHandlers()
 
     connect(m_categoryButtons, &QButtonGroup::idClicked, this,
             [this](int id) { LoadCategory(EffectCategory(id)); });
+    m_search = new SearchPanel(m_folders.catalogue(), m_folders.userData(), m_ui->Label_JspNumber, m_ui->ListView_JspName, this);
+    connect(m_search, &SearchPanel::chosen, this, &TForm_Main::chooseSearchMatch);
+    connect(m_search, &SearchPanel::escaped, this, [this] { closeSearch(true); });
+    connect(m_categoryButtons, &QButtonGroup::idClicked, this, [this] { closeSearch(false); });
+    m_ui->RichEdit_Code->highlighter()->setEnabled(Set_Highlight->isChecked());
     connect(m_ui->ListView_JspName->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TForm_Main::ListView_JspNameChange);
     connect(m_ui->RichEdit_Code, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -308,6 +322,8 @@ void TForm_Main::wireHandlers()
         {m_ui->Write_Mail, &TForm_Main::SpeedButton_EmailClick},
         {m_ui->Orvex_Homepage, &TForm_Main::SpeedButton_HomePageClick},
         {m_ui->About_Me, &TForm_Main::About_MeClick},
+        {Code_Search, &TForm_Main::Code_SearchClick},
+        {Set_Highlight, &TForm_Main::Set_HighlightClick},
     };
     for (auto [action, handler] : actions)
         connect(action, &QAction::triggered, this, handler);
@@ -673,6 +689,49 @@ void TForm_Main::About_MeClick()
 {
     if (m_about)
         m_about->exec();
+}
+
+// --- Search and colouring ----------------------------------------------------------------
+
+void TForm_Main::Code_SearchClick()
+{
+    if (!m_search->isOpen()) {
+        m_categoryBeforeSearch = currentCategory();
+        m_searchChose = false;
+    }
+    m_search->open();
+}
+
+// A match is selected in its own category's list, hidden under the matches, so that
+// everything behaves as for that category and number.
+void TForm_Main::chooseSearchMatch(EffectCategory category, EffectNumber number)
+{
+    m_searchChose = true;
+    if (currentCategory() != category || selectedRow() != number - 1) {
+        m_categoryButtons->button(int(category))->setChecked(true);
+        LoadCategory(category);
+        selectRow(number - 1);
+    }
+    ListView_JspNameClick();
+}
+
+void TForm_Main::closeSearch(bool showPrevious)
+{
+    if (!m_search->isOpen())
+        return;
+    m_search->close();
+    // With nothing chosen the list under the matches is still the one shown before,
+    // selection and all.
+    if (showPrevious && m_searchChose) {
+        m_categoryButtons->button(int(m_categoryBeforeSearch))->setChecked(true);
+        LoadCategory(m_categoryBeforeSearch);
+    }
+}
+
+void TForm_Main::Set_HighlightClick()
+{
+    usersettings::setSyntaxColouring(Set_Highlight->isChecked());
+    m_ui->RichEdit_Code->highlighter()->setEnabled(Set_Highlight->isChecked());
 }
 
 } // namespace vantelle::ui
