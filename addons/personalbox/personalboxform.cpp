@@ -19,6 +19,7 @@
 
 #include "atomicwrite.h"
 #include "catalogue/big5.h"
+#include "catalogue/safefile.h"
 #include "draft.h"
 #include "importedcode.h"
 
@@ -396,18 +397,23 @@ void PersonalBoxForm::importClicked()
         this, u"匯入特效的程式碼"_s, u"網頁與程式碼 (*.htm *.html *.txt *.js);;所有檔案 (*)"_s);
     if (!path)
         return;
-    QFile file(*path);
-    if (QFileInfo(*path).size() > MaxImportBytes) {
-        m_prompter->warn(
-            this, u"「%1」太大，不像是一個特效的程式碼。"_s.arg(QDir::toNativeSeparators(*path)));
+    const safefile::ReadResult file = safefile::readDataFile(*path, MaxImportBytes);
+    const QString shown = QDir::toNativeSeparators(*path);
+    switch (file.status) {
+    case safefile::ReadStatus::Ok:
+        break;
+    case safefile::ReadStatus::TooLarge:
+        m_prompter->warn(this, u"「%1」太大，不像是一個特效的程式碼。"_s.arg(shown));
+        return;
+    case safefile::ReadStatus::NotRegular:
+        m_prompter->warn(this, u"「%1」不是一般的檔案，無法匯入。"_s.arg(shown));
+        return;
+    case safefile::ReadStatus::Missing:
+    case safefile::ReadStatus::Unreadable:
+        m_prompter->warn(this, u"無法讀取「%1」：%2"_s.arg(shown, file.reason));
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_prompter->warn(
-            this, u"無法讀取「%1」：%2"_s.arg(QDir::toNativeSeparators(*path), file.errorString()));
-        return;
-    }
-    m_code->setPlainText(decodeImportedCode(file.readAll()));
+    m_code->setPlainText(decodeImportedCode(file.bytes));
     if (m_name->text().trimmed().isEmpty())
         m_name->setText(QFileInfo(*path).completeBaseName());
     setStatus(u"已匯入「%1」。按「儲存」才會存入個人特效。"_s.arg(QFileInfo(*path).fileName()));

@@ -1,8 +1,8 @@
 #include "profile.h"
 
-#include <QFile>
-
 #include <cstring>
+
+#include "safefile.h"
 
 namespace vantelle::profile {
 
@@ -126,10 +126,7 @@ ProfileFile ProfileFile::parse(QByteArrayView bytes)
 
 ProfileFile ProfileFile::load(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return parse(f.readAll());
+    return parse(safefile::readDataFile(path, safefile::MaxIndexFileBytes).bytes);
 }
 
 const ProfileFile::Section *ProfileFile::section(QByteArrayView name) const
@@ -189,8 +186,7 @@ QByteArray getPrivateProfileString(QByteArrayView section, QByteArrayView key,
 {
     // One pass that stops at the key, without a table of the whole file: building one
     // cost 5 ms a read in an index of 10,000 effects, and each selection reads anew.
-    QFile f(path);
-    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QByteArray bytes = safefile::readDataFile(path, safefile::MaxIndexFileBytes).bytes;
     const QByteArrayView wantedSection = lookupName(section);
     const QByteArrayView wantedKey = lookupName(key);
     bool inSection = false; // within the first section of that name
