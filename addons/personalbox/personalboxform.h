@@ -40,6 +40,8 @@ private:
     template <typename Action> void guarded(Action &&action);
     QString draftPath() const;
     void restoreDraft();
+    void restoreEdits(int row, const QByteArray &record, const QString &name, const QString &code);
+    void offerReload(const StoreResult &result);
     void refillList(int current);
     void showEffect(int row);
     void selectRow(int row);
