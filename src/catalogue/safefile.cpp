@@ -106,14 +106,18 @@ ReadResult readDataFile(const QString &path, qint64 cap)
         return failed(ReadStatus::TooLarge, EFBIG);
 
     // The size is only a hint: the file may grow, and /proc files report 0.
+    // Read in chunks of at least Chunk bytes, up to one chunk past the cap: /proc files
+    // refuse small reads.
+    constexpr qint64 Chunk = 64 * 1024;
+    const qint64 limit = cap + Chunk;
     QByteArray bytes(
-        qsizetype(qMin<qint64>(qMax<qint64>(info.st_size, 0), cap) + 1), Qt::Uninitialized);
+        qsizetype(qMin<qint64>(limit, qMax<qint64>(info.st_size + 1, Chunk))), Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
         if (total == bytes.size()) {
             if (total > cap)
                 break;
-            bytes.resize(qsizetype(qMin<qint64>(cap + 1, qMax<qint64>(total * 2, 64 * 1024))));
+            bytes.resize(qsizetype(qMin<qint64>(limit, qMax<qint64>(total * 2, Chunk))));
         }
         const ssize_t n = ::read(fd.get(), bytes.data() + total, size_t(bytes.size() - total));
         if (n < 0) {
