@@ -16,6 +16,8 @@ class TestDamaged : public QObject
 private Q_SLOTS:
     void damagedIndex_data();
     void damagedIndex();
+    void damagedIndexFile_data();
+    void damagedIndexFile();
     void damagedRecord_data();
     void damagedRecord();
     void damagedCodeFile_data();
@@ -68,6 +70,13 @@ void TestDamaged::damagedIndex_data()
         << QByteArray("[Time]\r\nNumber=2000000000\r\nTime001=0|a|0|\r\n")
         << u"時間特效：2000000000個"_s << 1 + vantelle::CategoryListing::EmptyRowsBeyondLast
         << u"a"_s;
+    // Records far apart: the rows stop at the bound, the label keeps the count read.
+    QByteArray spread("[Time]\r\nNumber=2000000000\r\nTime001=0|a|0|\r\n");
+    for (int n = 7000; n <= 210000; n += 7000)
+        spread += "Time" + QByteArray::number(n) + "=0|far|0|\r\n";
+    spread += "Time2000000000=0|last|0|\r\n";
+    QTest::newRow("records up to key 2000000000")
+        << spread << u"時間特效：2000000000個"_s << vantelle::CategoryListing::MaxRows << u"a"_s;
 }
 
 void TestDamaged::damagedIndex()
@@ -100,6 +109,52 @@ void TestDamaged::damagedIndex()
         h.seam.messages.clear();
     }
     verifyStillWorks(h);
+}
+
+void TestDamaged::damagedIndexFile_data()
+{
+    QTest::addColumn<bool>("personal"); // system/personal.vrn, not system/jsp.vrn
+    QTest::addColumn<Damage>("damage");
+
+    const std::pair<const char *, Damage> damages[] = {
+        { "FIFO", Damage::Fifo },
+        { "link to /dev/zero", Damage::Device },
+        { "link to /proc/self/pagemap", Damage::ProcFile },
+        { "directory", Damage::Directory },
+        { "symbolic link loop", Damage::SymlinkLoop },
+        { "sparse file of 100 MB", Damage::Huge },
+    };
+    for (bool personal : { false, true }) {
+        for (auto [name, damage] : damages)
+            QTest::addRow("%s: %s", personal ? "personal" : "catalogue", name)
+                << personal << damage;
+    }
+}
+
+// The index file itself replaced: start-up and the category list neither block nor
+// exhaust memory; the file lists nothing, without a message.
+void TestDamaged::damagedIndexFile()
+{
+    QFETCH(bool, personal);
+    QFETCH(Damage, damage);
+    WindowHarness h;
+    const QString relative = personal ? u"system/personal.vrn"_s : u"system/jsp.vrn"_s;
+    const QByteArray good = personal
+        ? QByteArray("[Personal]\r\nNumber=1\r\nPersonal001=0|mine|0|/nowhere.htm|\r\n")
+        : goodSection();
+    h.fx.write(u"system/jsp.vrn"_s, goodSection());
+    writeGoodEffect(h.fx);
+    std::unique_ptr<FifoWatch> fifo;
+    applyDamage(h.fx, relative, damage, good, fifo);
+    h.open();
+    h.click(personal ? "ToolButton_Personal" : "ToolButton_Good");
+    if (fifo)
+        QVERIFY2(!fifo->opened(), "the window opened a FIFO as an index file");
+    QCOMPARE(h.label(), personal ? u"個人特效：0個"_s : u"精靈特效：0個"_s);
+    QCOMPARE(h.rowCount(), 0);
+    QVERIFY(h.seam.messages.isEmpty());
+    if (personal)
+        verifyStillWorks(h);
 }
 
 void TestDamaged::damagedRecord_data()
@@ -162,6 +217,8 @@ void TestDamaged::damagedCodeFile_data()
         { "symbolic link loop", Damage::SymlinkLoop },
         { "dangling link", Damage::Dangling },
         { "link to /dev/zero", Damage::Device },
+        { "link to /proc/self/pagemap", Damage::ProcFile },
+        { "sparse file of 100 MB", Damage::Huge },
         { "link to a good file", Damage::GoodLink },
     };
     for (bool personal : { false, true }) {

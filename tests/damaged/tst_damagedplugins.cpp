@@ -53,6 +53,8 @@ void TestDamagedPlugins::damagedLibrary_data()
         { "link to a good library", Damage::GoodLink },
         { "empty file", Damage::Empty },
         { "cut short", Damage::Truncated },
+        { "zeros from the data segment on", Damage::ZeroTail },
+        { "link to /proc/self/pagemap", Damage::ProcFile },
     };
     for (bool box : { false, true }) {
         for (auto [name, damage] : damages)
