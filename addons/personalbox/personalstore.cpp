@@ -335,7 +335,10 @@ StoreResult PersonalStore::add(const QString &name, const QString &code)
         return StoreResult::failed(
             nameTooLongMessage(MaxRecordBytes - (record.size() - nameBytes.size())));
     }
+    // A new effect comes last, after records a damaged count kept off the list.
     std::vector<PersonalEffect> next = session->base.effects;
+    next.insert(next.end(), session->base.beyond.begin(), session->base.beyond.end());
+    session->base.beyond.clear();
     next.push_back(effectFromRecord(record));
     const int focus = int(next.size()) - 1;
     return commit(*session, std::move(next), focus, file->path, {});
