@@ -2,6 +2,4 @@ vantelle_add_bench(NAME bench_help
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_chm.cpp
   LIBRARIES vantelle_help)
 target_compile_definitions(bench_help PRIVATE VANTELLE_RUN_DIR="${VANTELLE_RUN_DIR}")
-if(TARGET vantelle_ghelp)
-  add_dependencies(bench_help vantelle_ghelp)
-endif()
+add_dependencies(bench_help vantelle_ghelp)

@@ -14,14 +14,28 @@ if(VANTELLE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# A plug-in library as the host loads it: hidden symbols so that it really unmaps,
-# the three entry points exported, the file name its catalogue record uses.
+# Code that ends up inside a plug-in library, the library's own and the static libraries
+# linked into it: hidden symbols, and no GNU unique symbols, since one of either kind
+# keeps the library mapped after dlclose.
+function(vantelle_plugin_code target)
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fno-gnu-unique)
+  endif()
+endfunction()
+
+# A plug-in library as the host loads it: see vantelle_plugin_code, the three entry points
+# exported, the file name its catalogue record uses.
 function(vantelle_add_plugin target)
   cmake_parse_arguments(ARG "" "OUTPUT_NAME;SUFFIX;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES" ${ARGN})
   add_library(${target} MODULE ${ARG_SOURCES})
   vantelle_strict(${target})
   if(NOT DEFINED ARG_OUTPUT_DIRECTORY)
     set(ARG_OUTPUT_DIRECTORY ${VANTELLE_SYSTEM_DIR})
+    # Plug-ins of the runnable folder are installed beside the program; test ones are not.
+    install(TARGETS ${target} LIBRARY DESTINATION lib/vantelle/system)
   endif()
   if(NOT DEFINED ARG_SUFFIX)
     set(ARG_SUFFIX ".vrn")
@@ -34,11 +48,11 @@ function(vantelle_add_plugin target)
     SUFFIX "${ARG_SUFFIX}"
     OUTPUT_NAME "${ARG_OUTPUT_NAME}"
     LIBRARY_OUTPUT_DIRECTORY "${ARG_OUTPUT_DIRECTORY}"
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON
     AUTOMOC ON
     AUTOUIC ON)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/sdk)
   target_link_libraries(${target} PRIVATE Qt6::Widgets ${ARG_LIBRARIES})
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  vantelle_plugin_code(${target})
+  # Symbols of the static libraries linked in stay hidden as well.
+  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
 endfunction()

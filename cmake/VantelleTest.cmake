@@ -8,8 +8,8 @@ function(vantelle_add_test)
   target_link_libraries(${ARG_NAME} PRIVATE Qt6::Test ${ARG_LIBRARIES})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${ARG_NAME} PRIVATE
-    VANTELLE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     VANTELLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VANTELLE_VERSION="${PROJECT_VERSION}"
     VANTELLE_RUN_DIR="${VANTELLE_RUN_DIR}"
     VANTELLE_TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/testplugins")
   if(ARG_DEPENDS)

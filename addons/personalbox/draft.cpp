@@ -7,6 +7,7 @@
 
 #include "atomicwrite.h"
 #include "catalogue/safefile.h"
+#include "folders/makefolder.h"
 
 namespace vantelle::personalbox {
 
@@ -19,14 +20,15 @@ constexpr qint64 MaxDraftBytes = 2 * safefile::MaxCodeFileBytes + 64 * 1024;
 
 } // namespace
 
-void writeDraft(const QString &path, const Draft &draft)
+QString writeDraft(const QString &path, const Draft &draft)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(StreamVersion);
     out << Magic << qint32(draft.row) << draft.record << draft.name << draft.code;
-    if (QDir().mkpath(QFileInfo(path).absolutePath()))
-        writeFileAtomically(path, bytes);
+    if (const QString problem = makeFolder(QFileInfo(path).absolutePath()); !problem.isEmpty())
+        return problem;
+    return writeFileAtomically(path, bytes);
 }
 
 std::optional<Draft> takeDraft(const QString &path)

@@ -1,6 +1,8 @@
 #include "personalboxform.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -19,8 +21,11 @@
 
 #include "atomicwrite.h"
 #include "catalogue/big5.h"
+#include "catalogue/records.h"
 #include "catalogue/safefile.h"
 #include "draft.h"
+#include "output/previewfile.h"
+#include "personalarchive.h"
 #include "importedcode.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,9 +60,15 @@ QString mergedNote(const StoreResult &result)
 
 PersonalBoxForm::PersonalBoxForm(
     QWidget *panel, const ExeDir &exeDir, std::unique_ptr<Prompter> prompter)
+    : PersonalBoxForm(panel, Folders::portable(exeDir), std::move(prompter))
+{
+}
+
+PersonalBoxForm::PersonalBoxForm(
+    QWidget *panel, const Folders &folders, std::unique_ptr<Prompter> prompter)
     : QWidget(panel)
-    , m_exeDir(exeDir)
-    , m_store(exeDir)
+    , m_folders(folders)
+    , m_store(folders.userData())
     , m_prompter(std::move(prompter))
 {
     setObjectName(u"PersonalBoxForm"_s);
@@ -84,21 +95,48 @@ PersonalBoxForm::~PersonalBoxForm()
 {
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
-    if (hasUnsavedEdits()) {
-        const QByteArray record
-            = m_current >= 0 ? m_store.effects()[size_t(m_current)].record : QByteArray();
-        writeDraft(draftPath(), { m_current, record, m_name->text(), m_code->toPlainText() });
-    }
+    if (hasUnsavedEdits())
+        keepUnsavedEdits();
 }
 
+// Beside the personal index, which is the user's own in every mode.
 QString PersonalBoxForm::draftPath() const
 {
-    return m_store.folder() + u"unsaved-edits.dat"_s;
+    return QFileInfo(m_store.indexPath()).absolutePath() + u"/unsaved-edits.dat"_s;
+}
+
+// The host is closing the box and cannot be stopped: the edits go to a draft, or, when
+// that cannot be written, the user decides now.
+void PersonalBoxForm::keepUnsavedEdits()
+{
+    const QByteArray record
+        = m_current >= 0 ? m_store.effects()[size_t(m_current)].record : QByteArray();
+    const QString failure
+        = writeDraft(draftPath(), { m_current, record, m_name->text(), m_code->toPlainText() });
+    if (failure.isEmpty())
+        return;
+    const QString question = u"%1有尚未儲存的修改，但無法暫存起來：\n%2\n\n要先儲存嗎？"
+                             u"選「不儲存」，修改就會遺失。"_s.arg(currentLabel(), failure);
+    switch (m_prompter->askToSave(this, question)) {
+    case Prompter::SaveChoice::Save:
+        if (saveEdits())
+            return;
+        break;
+    case Prompter::SaveChoice::Discard:
+        return;
+    case Prompter::SaveChoice::Cancel:
+        break;
+    }
+    // Not saved and not given up: the last place left is the clipboard.
+    QGuiApplication::clipboard()->setText(m_code->toPlainText());
+    m_prompter->warn(this, u"修改沒有儲存。程式碼已經複製到剪貼簿，請貼到別處保存。"_s);
 }
 
 void PersonalBoxForm::restoreDraft()
 {
-    const std::optional<Draft> draft = takeDraft(draftPath());
+    std::optional<Draft> draft = takeDraft(draftPath());
+    if (!draft) // where earlier versions kept it
+        draft = takeDraft(m_store.folder() + u"unsaved-edits.dat"_s);
     if (!draft)
         return;
     restoreEdits(draft->row, draft->record, draft->name, draft->code);
@@ -186,6 +224,10 @@ void PersonalBoxForm::buildUi()
     m_import = makeButton(u"匯入…"_s, "PushButton_Import", this);
     m_preview = makeButton(u"預覽"_s, "PushButton_Preview", this);
     m_save = makeButton(u"儲存"_s, "PushButton_Save", this);
+    m_exportAll = makeButton(u"全部匯出…"_s, "PushButton_ExportAll", this);
+    m_importAll = makeButton(u"匯入特效包…"_s, "PushButton_ImportAll", this);
+    m_exportAll->setToolTip(u"把所有個人特效存成一個特效包檔案，以便搬到別的電腦"_s);
+    m_importAll->setToolTip(u"把特效包裡的個人特效加在現有特效的後面"_s);
 
     m_status = new QLabel(this);
     m_status->setObjectName(u"Label_Status"_s);
@@ -210,6 +252,11 @@ void PersonalBoxForm::buildUi()
     left->setSpacing(4);
     left->addWidget(m_list, 1);
     left->addLayout(listButtons);
+    auto *archiveButtons = new QHBoxLayout;
+    archiveButtons->setSpacing(4);
+    archiveButtons->addWidget(m_exportAll);
+    archiveButtons->addWidget(m_importAll);
+    left->addLayout(archiveButtons);
 
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(nameLabel);
@@ -249,6 +296,9 @@ void PersonalBoxForm::buildUi()
     connect(m_import, &QPushButton::clicked, this, [this] { guarded([&] { importClicked(); }); });
     connect(m_preview, &QPushButton::clicked, this, [this] { guarded([&] { previewClicked(); }); });
     connect(m_save, &QPushButton::clicked, this, [this] { guarded([&] { saveEdits(); }); });
+    connect(m_exportAll, &QPushButton::clicked, this, [this] { guarded([&] { exportClicked(); }); });
+    connect(m_importAll, &QPushButton::clicked, this,
+        [this] { guarded([&] { importAllClicked(); }); });
 }
 
 // Qt's event loop, which belongs to the host, must never see an exception of ours.
@@ -472,16 +522,78 @@ void PersonalBoxForm::importClicked()
     setStatus(u"已匯入「%1」。按「儲存」才會存入個人特效。"_s.arg(QFileInfo(*path).fileName()));
 }
 
-void PersonalBoxForm::previewClicked()
+void PersonalBoxForm::exportClicked()
 {
-    const QString path = m_exeDir.file(u"images/personalbox-preview.htm");
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (const QString failure = writeFileAtomically(path, big5::encode(m_code->toPlainText()));
-        !failure.isEmpty()) {
-        m_prompter->warn(this, failure);
+    if (!settleEdits())
+        return;
+    std::optional<QString> path = m_prompter->saveFileName(
+        this, u"匯出全部個人特效"_s, u"個人特效包 (*.zip);;所有檔案 (*)"_s);
+    if (!path)
+        return;
+    if (!path->endsWith(u".zip"_s, Qt::CaseInsensitive))
+        *path += u".zip"_s;
+    if (QFileInfo::exists(*path)
+        && !m_prompter->confirm(
+            this, u"「%1」已經存在，要取代它嗎？"_s.arg(QDir::toNativeSeparators(*path))))
+        return;
+    const ExportSummary summary = exportPersonalEffects(m_store, *path);
+    if (!summary.error.isEmpty()) {
+        m_prompter->warn(this, summary.error);
         return;
     }
-    m_prompter->openUrl(QUrl::fromLocalFile(path));
+    QString status = u"已把 %1 個個人特效匯出到「%2」。"_s.arg(summary.written).arg(
+        QDir::toNativeSeparators(*path));
+    if (!summary.withoutCode.isEmpty())
+        status += u"下列特效找不到程式碼檔案，匯出的程式碼是空的：%1"_s.arg(
+            summary.withoutCode.join(u"、"_s));
+    setStatus(status);
+}
+
+void PersonalBoxForm::importAllClicked()
+{
+    if (!settleEdits())
+        return;
+    const std::optional<QString> path = m_prompter->openFileName(
+        this, u"匯入個人特效包"_s, u"個人特效包 (*.zip);;所有檔案 (*)"_s);
+    if (!path)
+        return;
+    const ImportSummary summary = importPersonalEffects(m_store, *path, [this](const QString &name) {
+        return m_prompter->confirm(this,
+            u"已經有名為「%1」的個人特效，程式碼不同。\n要用特效包裡的取代它嗎？"
+            u"選「否」會把它加成另一個特效。"_s.arg(name));
+    });
+    if (!summary.error.isEmpty()) {
+        m_prompter->warn(this, summary.error);
+        return;
+    }
+    ++m_saveCount;
+    refillList(m_store.count() > 0 ? 0 : -1);
+    showEffect(m_store.count() > 0 ? 0 : -1);
+    setStatus(u"已匯入：新增 %1 個，取代 %2 個，%3 個原本就有。按「個人特效」就會看到更新後的清單。"_s
+                  .arg(summary.added)
+                  .arg(summary.replaced)
+                  .arg(summary.unchanged));
+    if (!summary.failed.isEmpty())
+        m_prompter->warn(this, u"下列特效沒有匯入：\n"_s + summary.failed.join(u'\n'));
+}
+
+void PersonalBoxForm::previewClicked()
+{
+    QList<QByteArray> images;
+    if (m_current >= 0 && m_folders.previewNeedsImages()) {
+        try {
+            images = imageListOf(m_store.effects()[size_t(m_current)].record).mid(1);
+        } catch (const RecordCountError &) {
+            // No usable image list: the page is previewed without images.
+        }
+    }
+    const output::PreviewResult written = output::writePreview(
+        m_folders, u"personalbox-preview.htm"_s, big5::encode(m_code->toPlainText()), images, true);
+    if (!written.error.isEmpty()) {
+        m_prompter->warn(this, written.error);
+        return;
+    }
+    m_prompter->openUrl(QUrl::fromLocalFile(written.path));
 }
 
 void PersonalBoxForm::updateState()

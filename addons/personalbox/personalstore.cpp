@@ -16,6 +16,8 @@
 #include "catalogue/profile.h"
 #include "catalogue/records.h"
 #include "catalogue/safefile.h"
+#include "folders/makefolder.h"
+#include "folders/personalpath.h"
 #include "importedcode.h"
 #include "personalindex.h"
 #include "recordtext.h"
@@ -43,8 +45,8 @@ PersonalEffect effectFromRecord(QByteArrayView record)
     if (record.isEmpty())
         return effect;
     effect.record = record.toByteArray();
-    effect.name = big5::decode(recordDisplayName(seenRecord(record)));
-    effect.path = recordLastField(seenRecord(record));
+    effect.name = big5::decode(displayNameOf(seenRecord(record)));
+    effect.path = lastFieldOf(seenRecord(record));
     return effect;
 }
 
@@ -74,9 +76,13 @@ QString comparablePath(const QString &path)
 class NamedPaths
 {
 public:
-    void add(const QByteArray &recordPath)
+    explicit NamedPaths(const ExeDir &root)
+        : m_root(root)
     {
-        const QString path = QFile::decodeName(recordPath);
+    }
+    void add(QByteArrayView recordPath)
+    {
+        const QString path = resolvePersonalPath(m_root, recordPath);
         if (path.isEmpty())
             return;
         m_written.insert(comparablePath(path));
@@ -97,20 +103,21 @@ public:
     }
 
 private:
+    ExeDir m_root;
     QSet<QString> m_written;
     QSet<QString> m_canonical;
 };
 
 // Every path any value of the file names, whatever its section or key: what a deletion or
 // a clean-up must leave alone.
-NamedPaths pathsNamedIn(QByteArrayView bytes)
+NamedPaths pathsNamedIn(const ExeDir &root, QByteArrayView bytes)
 {
-    NamedPaths named;
+    NamedPaths named(root);
     profile::ProfileScanner scanner(bytes);
     profile::ProfileLine line;
     while (scanner.next(line)) {
         if (line.kind == profile::ProfileLine::Key && line.hasValue && !line.value.isEmpty())
-            named.add(recordLastField(seenRecord(line.value)));
+            named.add(lastFieldOf(seenRecord(line.value)));
     }
     return named;
 }
@@ -217,7 +224,12 @@ void PersonalStore::load()
 
 QString PersonalStore::codePath(int index) const
 {
-    return QFile::decodeName(m_effects.at(size_t(index)).path);
+    return resolved(m_effects.at(size_t(index)).path);
+}
+
+QString PersonalStore::resolved(const QByteArray &recordPath) const
+{
+    return resolvePersonalPath(m_exeDir, recordPath);
 }
 
 EffectCode PersonalStore::readCode(int index) const
@@ -261,8 +273,8 @@ std::optional<PersonalStore::Session> PersonalStore::begin(QString *error)
 {
     const QString path = indexPath();
     const QString dir = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(dir)) {
-        *error = u"無法建立資料夾「%1」。"_s.arg(native(dir));
+    if (const QString problem = makeFolder(dir); !problem.isEmpty()) {
+        *error = problem;
         return std::nullopt;
     }
     Session session;
@@ -314,7 +326,7 @@ StoreResult conflict()
 
 } // namespace
 
-StoreResult PersonalStore::add(const QString &name, const QString &code)
+StoreResult PersonalStore::add(const QString &name, const QString &code, QByteArrayView previous)
 {
     const QString trimmed = name.trimmed();
     if (const QString problem = effectNameProblem(trimmed); !problem.isEmpty())
@@ -329,7 +341,7 @@ StoreResult PersonalStore::add(const QString &name, const QString &code)
     const std::optional<CodeFile> file = writeCodeFile(code, session->base, &error);
     if (!file)
         return StoreResult::failed(error);
-    const QByteArray record = buildRecord({}, nameBytes, file->recordPath);
+    const QByteArray record = buildRecord(previous, nameBytes, file->recordPath);
     if (record.size() > MaxRecordBytes) {
         QFile::remove(file->path);
         return StoreResult::failed(
@@ -445,7 +457,8 @@ std::optional<PersonalStore::CodeFile> PersonalStore::writeCodeFile(
         *error = failure;
         return std::nullopt;
     }
-    return CodeFile { path, QFile::encodeName(path) };
+    // Relative to the data root, so that the effects survive a move of the folder.
+    return CodeFile { path, personalRecordPath(m_exeDir, path) };
 }
 
 // The lowest free number: no file of that name, and no record naming it (a file that
@@ -453,11 +466,11 @@ std::optional<PersonalStore::CodeFile> PersonalStore::writeCodeFile(
 QString PersonalStore::reserveCodeFile(const Listed &listed, QString *error) const
 {
     const QString dir = folder();
-    if (!QDir().mkpath(dir)) {
-        *error = u"無法建立資料夾「%1」。"_s.arg(native(dir));
+    if (const QString problem = makeFolder(dir); !problem.isEmpty()) {
+        *error = problem;
         return {};
     }
-    NamedPaths named;
+    NamedPaths named(m_exeDir);
     named.add(listed.effects);
     named.add(listed.beyond);
     const int known = int(listed.effects.size() + listed.beyond.size());
@@ -509,7 +522,7 @@ StoreResult PersonalStore::commit(Session &session, std::vector<PersonalEffect> 
     m_beyond.clear();
     m_readBytes = bytes;
     m_loadProblem.clear();
-    const QString released = QFile::decodeName(releasedPath);
+    const QString released = resolved(releasedPath);
     if (isOwnFile(released) && !namedOnDisk(released))
         QFile::remove(released);
     return { true, {}, focusAfter, false, session.changed };
@@ -535,7 +548,7 @@ bool PersonalStore::namedOnDisk(const QString &path) const
         = safefile::readDataFile(indexPath(), safefile::MaxIndexFileBytes);
     if (!file.ok())
         return file.status != safefile::ReadStatus::Missing;
-    return pathsNamedIn(file.bytes).contains(path);
+    return pathsNamedIn(m_exeDir, file.bytes).contains(path);
 }
 
 void PersonalStore::cleanUpLeftovers()
@@ -553,7 +566,7 @@ void PersonalStore::cleanUpLeftovers()
         = safefile::readDataFile(indexPath(), safefile::MaxIndexFileBytes);
     if (!index.ok() && index.status != safefile::ReadStatus::Missing)
         return;
-    const NamedPaths named = pathsNamedIn(index.bytes);
+    const NamedPaths named = pathsNamedIn(m_exeDir, index.bytes);
     const QFileInfoList entries
         = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {

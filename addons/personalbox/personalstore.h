@@ -46,7 +46,8 @@ struct StoreResult
 };
 
 // The user's own effects: the [Personal] section of system/personal.vrn and one code file
-// per effect in personal/ beside the executable. Every change is written at once, index
+// per effect in personal/, both under the user data root given as `exeDir` (beside the
+// executable in portable mode). New records name their file relative to that root. Every change is written at once, index
 // and code files each atomically; when a change fails, list and files stay as they were.
 //
 // Rows up to "Number" without a record (missing or empty keys) are listed as blank rows,
@@ -85,7 +86,8 @@ public:
     QString codePath(int index) const;
     EffectCode readCode(int index) const;
 
-    StoreResult add(const QString &name, const QString &code);
+    // `previous` is a record whose kind flag and image list the new record keeps.
+    StoreResult add(const QString &name, const QString &code, QByteArrayView previous = {});
     // `code` is the new code, or nothing to keep the code file as it is.
     StoreResult update(int index, const QString &name, const std::optional<QString> &code);
     StoreResult remove(int index);
@@ -121,6 +123,7 @@ private:
     StoreResult commit(Session &session, std::vector<PersonalEffect> next, int focus,
         const QString &createdFile, const QByteArray &releasedPath);
     bool isOwnFile(const QString &path) const;
+    QString resolved(const QByteArray &recordPath) const;
     bool namedOnDisk(const QString &path) const;
 
     ExeDir m_exeDir;

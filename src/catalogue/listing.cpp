@@ -70,8 +70,8 @@ CategoryListing CategoryListing::parse(EffectCategory category, QByteArrayView b
         }
         const QByteArrayView record
             = f.value.first(qMin(f.value.size(), qsizetype(RecordBufferSize - 1)));
-        listing.m_present.push_back({ f.number - 1,
-            Row { big5::decode(recordDisplayName(record)), recordIsWizard(record) } });
+        listing.m_present.push_back(
+            { f.number - 1, Row { big5::decode(displayNameOf(record)), isWizardRecord(record) } });
     }
     const qint64 highest = listing.m_present.empty() ? 0 : listing.m_present.back().index + 1;
     listing.m_rowCount

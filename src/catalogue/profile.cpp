@@ -181,12 +181,9 @@ QByteArray getString(const ProfileFile &file, QByteArrayView section, QByteArray
              : stringAnswer(false, false, {}, defaultValue, bufferSize);
 }
 
-QByteArray getPrivateProfileString(QByteArrayView section, QByteArrayView key,
-    QByteArrayView defaultValue, int bufferSize, const QString &path)
+QByteArray scanString(QByteArrayView bytes, QByteArrayView section, QByteArrayView key,
+    QByteArrayView defaultValue, int bufferSize)
 {
-    // One pass that stops at the key, without a table of the whole file: building one
-    // cost 5 ms a read in an index of 10,000 effects, and each selection reads anew.
-    const QByteArray bytes = safefile::readDataFile(path, safefile::MaxIndexFileBytes).bytes;
     const QByteArrayView wantedSection = lookupName(section);
     const QByteArrayView wantedKey = lookupName(key);
     bool inSection = false; // within the first section of that name
@@ -202,6 +199,13 @@ QByteArray getPrivateProfileString(QByteArrayView section, QByteArrayView key,
         }
     }
     return stringAnswer(false, false, {}, defaultValue, bufferSize);
+}
+
+QByteArray getPrivateProfileString(QByteArrayView section, QByteArrayView key,
+    QByteArrayView defaultValue, int bufferSize, const QString &path)
+{
+    const QByteArray bytes = safefile::readDataFile(path, safefile::MaxIndexFileBytes).bytes;
+    return scanString(bytes, section, key, defaultValue, bufferSize);
 }
 
 std::uint32_t profileIntFromText(QByteArrayView text)

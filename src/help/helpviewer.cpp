@@ -1,10 +1,8 @@
 #include "helpviewer.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -12,7 +10,6 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
-#include "chmfile.h"
 #include "helpbrowser.h"
 #include "objectpath.h"
 
@@ -42,23 +39,12 @@ QToolButton *makeButton(QWidget *parent, const char *name, const QString &text,
     return button;
 }
 
-QPointer<HelpViewer> &sharedViewer()
-{
-    static QPointer<HelpViewer> viewer;
-    return viewer;
-}
-
-LinkHandler &sharedLinkHandler()
-{
-    static LinkHandler handler;
-    return handler;
-}
-
 } // namespace
 
 HelpViewer::HelpViewer(QWidget *parent)
     : QWidget(parent)
-    , m_file(std::make_unique<ChmFile>())
+    , m_helperPath(ChmClient::defaultHelperPath())
+    , m_file(std::make_unique<ChmClient>(m_helperPath))
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("說明"));
@@ -125,13 +111,29 @@ HelpViewer::~HelpViewer()
 
 bool HelpViewer::openFile(const QString &chmPath)
 {
-    auto file = std::make_unique<ChmFile>();
-    if (!file->open(chmPath))
+    auto file = std::make_unique<ChmClient>(m_helperPath);
+    file->setTimeout(m_timeout);
+    const ChmClient::Opened opened = file->open(chmPath);
+    if (opened == ChmClient::Opened::NotChm)
         return false;
     m_browser->setChmFile(file.get());
     m_file = std::move(file);
+    connect(m_file.get(), &ChmClient::failed, this, [this](ChmClient::Failure failure) {
+        endFile(failure);
+        // Mostly met while the browser loads a page: replace it once that is done.
+        QMetaObject::invokeMethod(
+            m_browser, [browser = m_browser, failure] { browser->showFailure(failure); },
+            Qt::QueuedConnection);
+    });
     m_fileName = canonicalName(chmPath);
     m_fileTime = QFileInfo(chmPath).lastModified();
+    m_home->setEnabled(true);
+    if (opened == ChmClient::Opened::Failed) {
+        setWindowTitle(QFileInfo(chmPath).completeBaseName());
+        endFile(m_file->failure());
+        m_browser->showFailure(m_file->failure());
+        return true;
+    }
     setWindowTitle(
         m_file->title().isEmpty() ? QFileInfo(chmPath).completeBaseName() : m_file->title());
     fillContents();
@@ -139,6 +141,14 @@ bool HelpViewer::openFile(const QString &chmPath)
     // Back must not lead into the file shown before.
     m_browser->clearHistory();
     return true;
+}
+
+// The file's contents and Home go; the page is replaced by the reason.
+void HelpViewer::endFile(ChmClient::Failure)
+{
+    m_contents->clear();
+    m_contents->hide();
+    m_home->setEnabled(false);
 }
 
 bool HelpViewer::isShowing(const QString &chmPath) const
@@ -157,6 +167,9 @@ void HelpViewer::showDefaultTopic()
 
 void HelpViewer::showTopic(const QString &reference)
 {
+    // An ended file keeps saying why.
+    if (failure() != ChmClient::Failure::None)
+        return;
     const QUrl url = objectUrl(reference);
     if (url.isValid())
         m_browser->setSource(url);
@@ -220,53 +233,6 @@ void HelpViewer::openExternal(const QUrl &url)
         m_linkHandler(url);
     else
         QDesktopServices::openUrl(url);
-}
-
-void showHelpFile(const QString &chmPath)
-{
-    if (!QFileInfo(chmPath).isFile())
-        return;
-    QPointer<HelpViewer> &viewer = sharedViewer();
-    if (!viewer) {
-        auto fresh = std::make_unique<HelpViewer>();
-        // Closing the main window ends the program also while help is open.
-        fresh->setAttribute(Qt::WA_QuitOnClose, false);
-        fresh->setAttribute(Qt::WA_DeleteOnClose);
-        fresh->setLinkHandler([](const QUrl &url) {
-            if (const LinkHandler &handler = sharedLinkHandler())
-                handler(url);
-            else
-                QDesktopServices::openUrl(url);
-        });
-        if (!fresh->openFile(chmPath))
-            return;
-        viewer = fresh.release();
-        static const bool cleanupHooked = [] {
-            QObject::connect(
-                qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete sharedViewer().data(); });
-            return true;
-        }();
-        Q_UNUSED(cleanupHooked)
-    } else if (!viewer->isShowing(chmPath)) {
-        if (!viewer->openFile(chmPath))
-            return;
-    } else {
-        viewer->showDefaultTopic();
-    }
-    viewer->setWindowState(viewer->windowState() & ~Qt::WindowMinimized);
-    viewer->show();
-    viewer->raise();
-    viewer->activateWindow();
-}
-
-HelpViewer *helpViewer()
-{
-    return sharedViewer().data();
-}
-
-void setExternalLinkHandler(LinkHandler handler)
-{
-    sharedLinkHandler() = std::move(handler);
 }
 
 } // namespace vantelle::help

@@ -9,6 +9,7 @@
 #include "catalogue/big5.h"
 #include "catalogue/filename.h"
 #include "catalogue/safefile.h"
+#include "folders/nocase.h"
 
 namespace vantelle::output {
 
@@ -52,7 +53,8 @@ QStringList copyImages(const QString &sourceFolder, const QList<QByteArray> &nam
         const QString fileName = big5::decode(name);
         if (!isPlainFileName(fileName) || QDir(targetFolder).absoluteFilePath(fileName) == pagePath)
             continue;
-        const QString source = QDir(sourceFolder).filePath(fileName);
+        // Images of a catalogue copied from Windows may differ in letter case.
+        const QString source = findNoCase(sourceFolder, fileName);
         const QString target = QDir(targetFolder).filePath(fileName);
         // A link may point anywhere (an archive can ship images/a.gif -> ~/.ssh/id_rsa):
         // only one that stays inside the images folder is followed.

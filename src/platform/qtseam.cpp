@@ -7,9 +7,12 @@
 #include <QPushButton>
 
 #include "fontdialog.h"
-#include "help/helpviewer.h"
+#include "help/helpwindowslot.h"
 
 namespace vantelle::platform {
+
+QtSeam::QtSeam() = default;
+QtSeam::~QtSeam() = default;
 
 int QtSeam::messageBox(QWidget *owner, const QString &text, const QString &caption,
                        unsigned style)
@@ -86,7 +89,12 @@ void QtSeam::openUrl(QWidget *, const QUrl &url, ShowCommand)
 
 void QtSeam::showHelp(const QString &chmPath)
 {
-    help::showHelpFile(chmPath);
+    if (!m_help) {
+        // Web links in the manual open like the program's own links.
+        m_help = std::make_unique<help::HelpWindowSlot>(
+            [this](const QUrl &url) { openUrl(nullptr, url, ShowCommand::Maximized); });
+    }
+    m_help->show(chmPath);
 }
 
 } // namespace vantelle::platform

@@ -4,8 +4,8 @@ namespace vantelle::ui {
 
 CategoryModel::CategoryModel(QObject *parent)
     : QAbstractListModel(parent)
-    , m_icons{QIcon(QStringLiteral(":/skin/imagelist3_0.png")),
-              QIcon(QStringLiteral(":/skin/imagelist3_1.png"))}
+    , m_icons { QIcon(QStringLiteral(":/skin/list_plain_effect.png")),
+        QIcon(QStringLiteral(":/skin/list_wizard_effect.png")) }
 {
 }
 

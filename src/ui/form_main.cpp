@@ -13,7 +13,6 @@
 #include <QSplitterHandle>
 #include <QToolButton>
 
-#include "about.h"
 #include "catalogue/big5.h"
 #include "catalogue/filename.h"
 #include "catalogue/listing.h"
@@ -23,10 +22,21 @@
 #include "coolbarbands.h"
 #include "designfont.h"
 #include "flatmenustyle.h"
+#include "folders/nocase.h"
+#include "folders/personalpath.h"
+#include "form_about.h"
 #include "output/pagefile.h"
+#include "output/previewfile.h"
 #include "settings.h"
 #include "skininput.h"
-#include "ui_mainwindow.h"
+#include "ui_form_main.h"
+
+// The skin's resources sit in this static library; naming them keeps the linker from
+// dropping them. Q_INIT_RESOURCE cannot stand inside a namespace.
+static void registerSkin()
+{
+    Q_INIT_RESOURCE(skin);
+}
 
 namespace vantelle::ui {
 
@@ -75,26 +85,39 @@ QString codeBoxText(QString text)
 
 } // namespace
 
+QString programTitle()
+{
+    return QStringLiteral("Vantellev") + QLatin1String(Version);
+}
+
 QString welcomeText()
 {
-    return QStringLiteral("歡迎使用 Vantelle 網頁特效精靈 3.6\n"
-                          "\n"
-                          "在上方選擇特效分類，再從左側清單點選特效，這裡就會顯示它的程式碼。\n"
-                          "程式碼可以直接修改，然後按「預覽特效」在瀏覽器中觀看，\n"
-                          "按「複製特效」貼到您的網頁，或按「儲存特效」連同圖片一起存成網頁。\n"
-                          "\n"
-                          "Orvex 主頁：")
+    return QStringLiteral("歡迎使用 Vantelle 網頁特效精靈 ") + QLatin1String(Version)
+        + QStringLiteral("\n"
+                         "\n"
+                         "在上方選擇特效分類，再從左側清單點選特效，這裡就會顯示它的程式碼。\n"
+                         "程式碼可以直接修改，然後按「預覽特效」在瀏覽器中觀看，\n"
+                         "按「複製特效」貼到您的網頁，或按「儲存特效」連同圖片一起存成網頁。\n"
+                         "\n"
+                         "Orvex 主頁：")
         + QLatin1String(HomePageUrl) + QStringLiteral("\n咨詢信箱：")
         + QLatin1String(SupportMailAddress) + u'\n';
 }
 
 TForm_Main::TForm_Main(const ExeDir &exeDir, platform::Seam &seam, QWidget *parent)
+    : TForm_Main(Folders::portable(exeDir), seam, parent)
+{
+}
+
+TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint)
     , m_ui(std::make_unique<Ui::Form_Main>())
-    , m_exeDir(exeDir)
+    , m_folders(folders)
+    , m_exeDir(folders.catalogue())
     , m_seam(seam)
 {
     Form_Main = this;
+    registerSkin();
     m_ui->setupUi(this);
     setFixedSize(700, 507);
     applyDesignLook();
@@ -131,7 +154,7 @@ TForm_Main::~TForm_Main()
 void TForm_Main::applyDesignLook()
 {
     setFont(mingFont(12));
-    setWindowTitle(QStringLiteral("Vantellev3.6"));
+    setWindowTitle(programTitle());
 
     auto *splitter = m_ui->Splitter_Mid;
     splitter->handle(1)->setObjectName(QStringLiteral("Splitter1"));
@@ -322,7 +345,7 @@ void TForm_Main::SpeedButton_ChangeClick()
 
 void TForm_Main::LoadCategory(EffectCategory category)
 {
-    CategoryListing listing = CategoryListing::read(m_exeDir, category);
+    CategoryListing listing = CategoryListing::read(rootOf(category), category);
     m_ui->Label_JspNumber->setText(listing.labelText());
     m_ui->Label_JspNumber->adjustSize();
     m_model->setListing(std::move(listing));
@@ -394,17 +417,18 @@ void TForm_Main::ListView_JspNameChange()
     m_ui->RichEdit_Code->setPlainText(QString());
 
     if (currentCategory() == EffectCategory::Personal) {
-        const QString path = QFile::decodeName(PersonalRecordPath(m_exeDir, number));
+        const ExeDir &userData = m_folders.userData();
+        const QString path = resolvePersonalPath(userData, PersonalRecordPath(userData, number));
         if (!loadCodeFile(path)) {
             m_ui->RichEdit_Code->setPlainText(QString());
             failureMessage(LoadFailed);
         }
         return;
     }
-    showSelectedEffect();
+    ShowSelectedEffect();
 }
 
-void TForm_Main::showSelectedEffect()
+void TForm_Main::ShowSelectedEffect()
 {
     const EffectNumber number = selectedRow() + 1;
     const EffectCategory category = currentCategory();
@@ -413,7 +437,8 @@ void TForm_Main::showSelectedEffect()
         startWizard(category, number);
         return;
     }
-    if (!loadCodeFile(effectCodeFilePath(m_exeDir, category, number))) {
+    const QString codeFile = effectCodeFilePath(m_exeDir, category, number);
+    if (!loadCodeFile(catalogueFile(codeFile.mid(m_exeDir.path().size())))) {
         m_ui->RichEdit_Code->setPlainText(QString());
         failureMessage(LoadFailed);
     }
@@ -437,7 +462,7 @@ void TForm_Main::startWizard(EffectCategory category, EffectNumber number)
     const QString file = big5::decode(RecordPluginFile(m_exeDir, category, number));
     const bool started = isPlainFileName(file)
         && m_slot.start(plugins::PluginSlot::Kind::Wizard,
-                        m_exeDir.file(QStringLiteral("system/")) + file, m_ui->Panel_Code);
+                        catalogueFile(QStringLiteral("system/") + file), m_ui->Panel_Code);
     if (!started)
         failureMessage(LoadFailed);
 }
@@ -445,7 +470,9 @@ void TForm_Main::startWizard(EffectCategory category, EffectNumber number)
 void TForm_Main::Personal_JspClick()
 {
     m_slot.UnloadPlugin();
-    const QString path = m_exeDir.file(QStringLiteral("system/personaladd.vrn"));
+    const QString path = catalogueFile(QStringLiteral("system/personaladd.vrn"));
+    // The plug-in interface hands over only the panel: the box reads the folders from it.
+    m_folders.attachTo(m_ui->Panel_Code);
     if (!m_slot.start(plugins::PluginSlot::Kind::PersonalBox, path, m_ui->Panel_Code)) {
         failureMessage(QStringLiteral("加載錯誤，請到") + QLatin1String(DownloadSite)
                        + QStringLiteral("重新下載程序！"));
@@ -469,7 +496,7 @@ void TForm_Main::failureMessage(const QString &text)
 
 // --- Output ----------------------------------------------------------------------------
 
-void TForm_Main::takeWizardOutput()
+void TForm_Main::TakeWizardOutput()
 {
     if (!CurrentIsWizard)
         return;
@@ -481,19 +508,32 @@ void TForm_Main::takeWizardOutput()
 
 void TForm_Main::SpeedButton_PreviewClick()
 {
-    takeWizardOutput();
-    const QString path = m_exeDir.file(QStringLiteral("images/example.htm"));
-    const QString error = output::writePageFile(path, big5::encode(m_ui->RichEdit_Code->toPlainText()));
-    if (!error.isEmpty()) {
-        failureMessage(QStringLiteral("無法寫入預覽檔案：\n") + path + u'\n' + error);
+    TakeWizardOutput();
+    // Beside the catalogue the page finds its images already; elsewhere they go with it.
+    // The user's cache folder is made when missing; a missing images/ folder is the
+    // catalogue's own fault and is reported.
+    QList<QByteArray> images;
+    const int row = selectedRow();
+    if (m_folders.previewNeedsImages() && row >= 0) {
+        try {
+            images = RecordImageList(rootOf(currentCategory()), currentCategory(), row + 1).mid(1);
+        } catch (const RecordCountError &) {
+            // A damaged image count leaves the preview without images, not without a page.
+        }
+    }
+    const output::PreviewResult written = output::writePreview(
+        m_folders, QStringLiteral("example.htm"), big5::encode(m_ui->RichEdit_Code->toPlainText()),
+        images, m_folders.mode() == Folders::Mode::Installed);
+    if (!written.error.isEmpty()) {
+        failureMessage(written.error);
         return;
     }
-    m_seam.openUrl(this, QUrl::fromLocalFile(path), platform::ShowCommand::Maximized);
+    m_seam.openUrl(this, QUrl::fromLocalFile(written.path), platform::ShowCommand::Maximized);
 }
 
 void TForm_Main::SpeedButton_CopyClick()
 {
-    takeWizardOutput();
+    TakeWizardOutput();
     m_ui->RichEdit_Code->selectAll();
     m_ui->RichEdit_Code->copy();
 }
@@ -518,7 +558,7 @@ void TForm_Main::SpeedButton_SaveClick()
     const int row = selectedRow();
     if (row < 0)
         return;
-    takeWizardOutput();
+    TakeWizardOutput();
 
     const auto chosen = m_seam.saveFileName(this, QStringLiteral("網頁文件(*.htm)|*.htm"), m_lastSaveName);
     if (!chosen)
@@ -541,8 +581,8 @@ void TForm_Main::SpeedButton_SaveClick()
     }
 
     // A count that is no number ends the command here, after the page was written.
-    const QList<QByteArray> images = RecordImageList(m_exeDir, currentCategory(), row + 1);
-    const QStringList failed = output::copyImages(m_exeDir.file(QStringLiteral("images/")),
+    const QList<QByteArray> images = RecordImageList(rootOf(currentCategory()), currentCategory(), row + 1);
+    const QStringList failed = output::copyImages(m_folders.imagesFolder(),
                                                   images.mid(1), QFileInfo(*chosen).absolutePath(), target);
     if (!failed.isEmpty())
         failureMessage(QStringLiteral("下列圖片無法複製到網頁所在的資料夾：\n") + failed.join(u'\n'));
@@ -576,6 +616,16 @@ void TForm_Main::ShowHelp()
     const QString path = m_exeDir.file(QStringLiteral("ghelp.chm"));
     if (QFileInfo(path).isFile())
         m_seam.showHelp(path);
+}
+
+const ExeDir &TForm_Main::rootOf(EffectCategory category) const
+{
+    return category == EffectCategory::Personal ? m_folders.userData() : m_folders.catalogue();
+}
+
+QString TForm_Main::catalogueFile(const QString &relative) const
+{
+    return findNoCase(m_exeDir.path(), relative);
 }
 
 void TForm_Main::SpeedButton_HelpClick()

@@ -6,6 +6,7 @@
 
 #include "catalogue/category.h"
 #include "catalogue/exedir.h"
+#include "folders/folders.h"
 #include "platform/seam.h"
 #include "plugins/pluginslot.h"
 #include "windowdrag.h"
@@ -33,14 +34,16 @@ class TForm_Main final : public QWidget
     Q_OBJECT
 
 public:
+    // Everything beside the executable (the runnable folder, tests).
     TForm_Main(const ExeDir &exeDir, platform::Seam &seam, QWidget *parent = nullptr);
+    TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *parent = nullptr);
     ~TForm_Main() override;
 
     void setAboutWindow(TForm_About *about) { m_about = about; }
 
     // State of the window's unit, readable by tests.
-    bool CurrentIsWizard = false;
-    int LastItemNumber = 0;
+    bool currentIsWizard() const { return CurrentIsWizard; }
+    int lastItemNumber() const { return LastItemNumber; }
     const plugins::PluginSlot &pluginSlot() const { return m_slot; }
     const WindowDrag &drag() const { return m_drag; }
 
@@ -79,19 +82,24 @@ private:
     void wireHandlers();
     void applyDesignLook();
     QMenu *newMenu(const char *name);
-    void showSelectedEffect();
+    void ShowSelectedEffect();
     void startWizard(EffectCategory category, EffectNumber number);
     bool loadCodeFile(const QString &path);
-    void takeWizardOutput();
+    void TakeWizardOutput();
     void setOutputCommandsEnabled(bool enabled);
     int selectedRow() const;
     void selectRow(int row);
     EffectCategory currentCategory() const;
     void failureMessage(const QString &text);
     void ShowHelp();
+    const ExeDir &rootOf(EffectCategory category) const;
+    QString catalogueFile(const QString &relative) const;
 
     std::unique_ptr<Ui::Form_Main> m_ui;
-    ExeDir m_exeDir;
+    bool CurrentIsWizard = false;
+    int LastItemNumber = 0;
+    Folders m_folders;
+    ExeDir m_exeDir; // the catalogue's root, m_folders.catalogue()
     platform::Seam &m_seam;
     plugins::PluginSlot m_slot;
     WindowDrag m_drag;
@@ -112,6 +120,7 @@ private:
 extern TForm_Main *Form_Main;
 
 // Texts shown to the user.
+QString programTitle(); // "Vantellev" and the version: the application's and window's title
 QString welcomeText();
 
 } // namespace vantelle::ui

@@ -109,7 +109,7 @@ bool loadsFromNetwork(const QByteArray &code)
 QList<QByteArray> imageNames(const QByteArray &record)
 {
     try {
-        QList<QByteArray> list = recordImageList(record);
+        QList<QByteArray> list = imageListOf(record);
         list.removeFirst();
         return list;
     } catch (const RecordCountError &) {
@@ -286,7 +286,7 @@ void TestBundledCatalogue::noUnlistedFiles()
     QSet<QString> codeFiles;
     QSet<QByteArray> images;
     for (const Listed &e : listedEffects()) {
-        if (!recordIsWizard(e.record))
+        if (!isWizardRecord(e.record))
             codeFiles.insert(
                 QFileInfo(effectCodeFilePath(runDir(), e.category, e.number)).absoluteFilePath());
         for (const QByteArray &image : imageNames(e.record))
@@ -310,9 +310,9 @@ void TestBundledCatalogue::wizardLibraries_data()
     QTest::addColumn<QByteArray>("library");
     QTest::addColumn<QList<QByteArray>>("images");
     for (const Listed &e : listedEffects()) {
-        if (!recordIsWizard(e.record))
+        if (!isWizardRecord(e.record))
             continue;
-        QTest::newRow(e.key.constData()) << recordLastField(e.record) << imageNames(e.record);
+        QTest::newRow(e.key.constData()) << lastFieldOf(e.record) << imageNames(e.record);
     }
 }
 
@@ -322,8 +322,8 @@ void TestBundledCatalogue::wizardLibraries()
     QFETCH(QList<QByteArray>, images);
 
     const QString path = runDir().file(QString(u"system/" + QString::fromLatin1(library)));
-    if (!QFileInfo::exists(path))
-        QSKIP(qPrintable(u"not built yet: " + path));
+    // A bundled wizard that was not built is a broken build, not a skipped case.
+    QVERIFY2(QFileInfo(path).isFile(), qPrintable(u"missing: " + path));
 
     // Loaded, called and released as the host does.
     void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);

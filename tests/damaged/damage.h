@@ -211,7 +211,7 @@ inline void verifyStillWorks(const WindowHarness &h)
     QCOMPARE(h.code()->toPlainText(), QString::fromLatin1(GoodCode));
     QCOMPARE(h.seam.messages.size(), messages);
     QVERIFY(!h.window->pluginSlot().shown());
-    QVERIFY(!h.window->CurrentIsWizard);
+    QVERIFY(!h.window->currentIsWizard());
 }
 
 inline void verifyLoadFailed(const FakeSeam &seam)

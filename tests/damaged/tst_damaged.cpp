@@ -294,7 +294,7 @@ void TestDamaged::damagedCodeFile()
         verifyLoadFailed(h.seam);
         h.seam.messages.clear();
     }
-    QVERIFY(!h.window->CurrentIsWizard);
+    QVERIFY(!h.window->currentIsWizard());
     verifyStillWorks(h);
     if (damage == Damage::Mode000)
         QFile::setPermissions(h.fx.path(relative), QFile::ReadOwner | QFile::WriteOwner);
@@ -343,7 +343,7 @@ void TestDamaged::indexRewrittenBetweenSelections()
     // The list keeps what it read; the selection reads the file as it is now.
     QCOMPARE(h.rowCount(), 2);
     h.clickRow(1);
-    QCOMPARE(h.window->CurrentIsWizard, wizard);
+    QCOMPARE(h.window->currentIsWizard(), wizard);
     QCOMPARE(h.code()->toPlainText(), code);
     if (code.isEmpty()) {
         verifyLoadFailed(h.seam);

@@ -81,7 +81,7 @@ void TestDamagedPlugins::damagedLibrary()
         h.trigger("Personal_Jsp");
     } else {
         h.clickRow(1);
-        QVERIFY(h.window->CurrentIsWizard);
+        QVERIFY(h.window->currentIsWizard());
     }
 
     if (fifo)

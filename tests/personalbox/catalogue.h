@@ -11,6 +11,7 @@
 #include "catalogue/exedir.h"
 #include "catalogue/listing.h"
 #include "catalogue/records.h"
+#include "folders/personalpath.h"
 
 // A folder laid out like the one beside the executable, owned by one test.
 class Catalogue
@@ -59,7 +60,8 @@ public:
     // The code file the host opens for effect `number`.
     QString hostPath(int number) const
     {
-        return QFile::decodeName(vantelle::PersonalRecordPath(exeDir(), number));
+        return vantelle::resolvePersonalPath(
+            exeDir(), vantelle::PersonalRecordPath(exeDir(), number));
     }
     QByteArray hostRecord(int number) const
     {

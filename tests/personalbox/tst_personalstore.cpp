@@ -105,11 +105,10 @@ void TestPersonalStore::addWritesWhatTheHostReads()
     QCOMPARE(result.index, 0);
 
     QCOMPARE(catalogue.hostNames(), QStringList { u"時鐘"_s });
+    // The record names its file relative to the data root, which the host resolves.
+    QCOMPARE(catalogue.hostRecord(1), "0|" + bytes(u"時鐘"_s) + "|0|personal/001.htm|");
     const QString path = catalogue.hostPath(1);
-    QVERIFY(QFileInfo(path).isAbsolute());
-    QCOMPARE(QFileInfo(path).absolutePath(), catalogue.path(u"personal"_s));
-    QCOMPARE(
-        catalogue.hostRecord(1), "0|" + bytes(u"時鐘"_s) + "|0|" + QFile::encodeName(path) + "|");
+    QCOMPARE(path, catalogue.path(u"personal/001.htm"_s));
     // The code is Big5 with CR LF, as the host's code box expects it.
     QCOMPARE(Catalogue::read(path), big5::encode(code));
     QVERIFY(Catalogue::read(path).contains("\r\n"));
@@ -344,7 +343,8 @@ void TestPersonalStore::storesUnderFolders()
     const auto result = store.add(u"A"_s, u"code"_s);
     if (message.isEmpty()) {
         QVERIFY2(result.ok, qPrintable(result.message));
-        const QString path = QFile::decodeName(PersonalRecordPath(ExeDir(root), 1));
+        QCOMPARE(PersonalRecordPath(ExeDir(root), 1), QByteArray("personal/001.htm"));
+        const QString path = resolvePersonalPath(ExeDir(root), PersonalRecordPath(ExeDir(root), 1));
         QCOMPARE(path, root + u"personal/001.htm"_s);
         QCOMPARE(Catalogue::read(path), QByteArray("code"));
         return;
@@ -394,9 +394,7 @@ void TestPersonalStore::keepsTheRestOfTheFile()
           "Personal001="
         + longRecord
         + "\r\n"
-          "Personal002=0|New|0|"
-        + QFile::encodeName(catalogue.hostPath(2))
-        + "|\r\n"
+          "Personal002=0|New|0|personal/001.htm|\r\n"
           "Comment = keep me\r\n"
           "Personal0002=not an effect key\r\n"
           "just a line\r\n"

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QtTest>
 
-#include "ui/about.h"
+#include "ui/form_about.h"
 #include "windowharness.h"
 
 using namespace Qt::StringLiterals;

@@ -158,7 +158,7 @@ void TestEffects::missingCodeFile()
     h.clickRow(row);
     verifyFailureMessage(h.seam);
     QCOMPARE(h.code()->toPlainText(), QString());
-    QVERIFY(!h.window->CurrentIsWizard);
+    QVERIFY(!h.window->currentIsWizard());
     verifyOutputCommandsEnabled(h, true);
 }
 
@@ -193,7 +193,7 @@ void TestEffects::personalEffects()
         verifyFailureMessage(h.seam);
     else
         QVERIFY(h.seam.messages.isEmpty());
-    QVERIFY(!h.window->CurrentIsWizard);
+    QVERIFY(!h.window->currentIsWizard());
 }
 
 void TestEffects::repeatedNotificationDoesNothing()
@@ -222,7 +222,7 @@ void TestEffects::clearedSelectionKeepsState()
     h.clickRow(0);
     h.fx.writeText(u"time/001.bos"_s, u"after"_s);
     h.clearSelection();
-    QCOMPARE(h.window->LastItemNumber, 0);
+    QCOMPARE(h.window->lastItemNumber(), 0);
     QCOMPARE(h.code()->toPlainText(), u"before"_s);
     h.clickRow(0); // handled anew: the file is read again
     QCOMPARE(h.code()->toPlainText(), u"after"_s);
@@ -302,7 +302,7 @@ void TestEffects::wizardStart()
     h.fx.installPlugin(u"recorder.vrn"_s, u"../recorder.vrn"_s); // beside system/, for the escapes
     h.open();
     h.clickRow(0);
-    QVERIFY(h.window->CurrentIsWizard);
+    QVERIFY(h.window->currentIsWizard());
     QCOMPARE(h.window->pluginSlot().shown(), started);
     QCOMPARE(h.code()->toPlainText(), QString());
     verifyOutputCommandsEnabled(h, true);
@@ -372,7 +372,7 @@ void TestEffects::categorySwitchKeepsWizard()
     h.clickRow(0);
     h.click("ToolButton_Time");
     QVERIFY(h.window->pluginSlot().shown());
-    QVERIFY(h.window->CurrentIsWizard);
+    QVERIFY(h.window->currentIsWizard());
     QVERIFY(pluginForm(h)->isVisible());
     QCOMPARE(log.calls(), QStringList{u"recorder ShowForm"_s});
 }
@@ -388,7 +388,7 @@ void TestEffects::ordinaryEffectClosesWizard()
     h.clickRow(0);
     QCOMPARE(log.calls(), (QStringList{u"recorder ShowForm"_s, u"recorder CloseForm"_s}));
     QCOMPARE(h.code()->toPlainText(), u"time code"_s);
-    QVERIFY(!h.window->CurrentIsWizard);
+    QVERIFY(!h.window->currentIsWizard());
     QVERIFY(!pluginForm(h));
     QVERIFY(!libraryMapped(h.fx.path(u"system/recorder.vrn"_s)));
 }

@@ -65,14 +65,14 @@ void TestMainWindow::startUp()
     h.open();
     QCOMPARE(h.window->size(), QSize(700, 507));
     QVERIFY(h.window->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(h.window->windowTitle(), QStringLiteral("Vantellev3.6"));
+    QCOMPARE(h.window->windowTitle(), QStringLiteral("Vantellev" VANTELLE_VERSION));
     QCOMPARE(h.label(), QStringLiteral("精靈特效：2個"));
     QCOMPARE(h.rowCount(), 2);
     QCOMPARE(h.rowText(0), QStringLiteral("橫幅精靈"));
     QCOMPARE(h.selectedRow(), -1);
     QVERIFY(h.child<QToolButton>("ToolButton_Good")->isChecked());
-    QCOMPARE(h.window->LastItemNumber, -1);
-    QVERIFY(!h.window->CurrentIsWizard);
+    QCOMPARE(h.window->lastItemNumber(), -1);
+    QVERIFY(!h.window->currentIsWizard());
     QVERIFY(!h.window->pluginSlot().shown());
     QVERIFY(h.code()->toPlainText().startsWith(QStringLiteral("歡迎使用")));
     QVERIFY(h.seam.messages.isEmpty());
@@ -269,7 +269,7 @@ void TestMainWindow::stepButtons()
     QCOMPARE(h.selectedRow(), expected);
     // The step selects like a click: the effect is shown.
     QCOMPARE(h.code()->toPlainText(), QStringLiteral("code %1").arg(expected + 1));
-    QCOMPARE(h.window->LastItemNumber, expected + 1);
+    QCOMPARE(h.window->lastItemNumber(), expected + 1);
 }
 
 void TestMainWindow::stepButtonsOnEmptyList()

@@ -128,7 +128,7 @@ void TestOutput::previewAfterFailedWizardStart()
     h.seam.messages.clear();
     h.code()->setPlainText(u"typed after the failure"_s);
     h.click("SpeedButton_Preview");
-    QVERIFY(h.window->CurrentIsWizard);
+    QVERIFY(h.window->currentIsWizard());
     QCOMPARE(h.code()->toPlainText(), u"typed after the failure"_s);
     QCOMPARE(h.fx.read(u"images/example.htm"_s), QByteArray("typed after the failure"));
 }

@@ -1,11 +1,13 @@
-// Paints the Vantelle skin into a folder of PNG files.
+// Paints the Vantelle skin into a folder of PNG files, or the desktop icons.
 //   vantelle_skingen <skin-dir> [--preview <file>]
+//   vantelle_skingen --icons <dir> <icon-name>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
 
 #include <cstdio>
 
+#include "appicons.h"
 #include "preview.h"
 #include "sheet.h"
 
@@ -22,7 +24,22 @@ int main(int argc, char *argv[])
         QStringLiteral("Also write a check sheet of the frame and glyphs."),
         QStringLiteral("file"));
     parser.addOption(previewOption);
+    const QCommandLineOption iconsOption(QStringLiteral("icons"),
+        QStringLiteral("Write the hicolor icon tree named by the argument instead."),
+        QStringLiteral("dir"));
+    parser.addOption(iconsOption);
     parser.process(app);
+    if (parser.isSet(iconsOption)) {
+        if (parser.positionalArguments().size() != 1)
+            parser.showHelp(2);
+        const QString error
+            = writeAppIcons(parser.value(iconsOption), parser.positionalArguments().constFirst());
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
 

@@ -1,9 +1,9 @@
-#include "about.h"
+#include "form_about.h"
 
 #include "designfont.h"
 #include "settings.h"
 #include "skininput.h"
-#include "ui_about.h"
+#include "ui_form_about.h"
 
 namespace vantelle::ui {
 
@@ -20,10 +20,11 @@ TForm_About::TForm_About(platform::Seam &seam, QWidget *mainWindow)
     setFixedSize(311, 156);
     setModal(true);
     setFont(mingFont(12));
-    for (QWidget *label : {m_ui->Label1, m_ui->Label3, m_ui->Label4})
+    m_ui->Label1->setText(QStringLiteral("Vantelle") + QLatin1String(Version) + u'版');
+    for (QWidget *label : { m_ui->Label1, m_ui->Label3, m_ui->Label4 })
         label->setFont(mingFont(14));
     m_ui->Label2->setFont(mingFont(12));
-    for (QWidget *label : {m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4})
+    for (QWidget *label : { m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4 })
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto *input = new SkinInput(this, m_ui->Image_Top, m_drag);

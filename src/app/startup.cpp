@@ -1,0 +1,28 @@
+#include "startup.h"
+
+#include <QIcon>
+#include <QWidget>
+
+#include "application.h"
+#include "platform/seam.h"
+#include "ui/form_main.h"
+
+namespace vantelle::app {
+
+void configureApplication(Application &app, platform::Seam &seam)
+{
+    app.setSeam(&seam);
+    QApplication::setApplicationName(QStringLiteral("Vantelle"));
+    QApplication::setApplicationDisplayName(ui::programTitle());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/app_icon.png")));
+    substituteFonts();
+    app.installTranslations();
+}
+
+void showMainWindow(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+}
+
+} // namespace vantelle::app
