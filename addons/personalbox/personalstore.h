@@ -47,8 +47,9 @@ struct StoreResult
 
 // The user's own effects: the [Personal] section of system/personal.vrn and one code file
 // per effect in personal/, both under the user data root given as `exeDir` (beside the
-// executable in portable mode). New records name their file relative to that root. Every change is written at once, index
-// and code files each atomically; when a change fails, list and files stay as they were.
+// executable in portable mode). New records name their file relative to that root. Every change is
+// written at once, index and code files each atomically; when a change fails, list and files stay
+// as they were.
 //
 // Rows up to "Number" without a record (missing or empty keys) are listed as blank rows,
 // as the host lists them; the next write leaves them out, so that the file is consistent.

@@ -410,30 +410,35 @@ void TestPersonalForm::reportsADamagedIndex()
 
 void TestPersonalForm::importRefusesWhatIsNoFile_data()
 {
+    QTest::addColumn<QString>("button"); // one effect's code, or a pack of effects
     QTest::addColumn<QString>("kind");
-    QTest::newRow("FIFO") << u"fifo"_s;
-    QTest::newRow("link to /dev/zero") << u"/dev/zero"_s;
-    QTest::newRow("link to /proc/self/pagemap") << u"/proc/self/pagemap"_s;
-    QTest::newRow("directory") << u"directory"_s;
+    for (const char *button : { "PushButton_Import", "PushButton_ImportAll" }) {
+        for (const char *kind : { "FIFO", "/dev/zero", "/proc/self/pagemap", "directory" })
+            QTest::addRow("%s: %s", button, kind)
+                << QString::fromLatin1(button) << QString::fromLatin1(kind);
+    }
 }
 
 void TestPersonalForm::importRefusesWhatIsNoFile()
 {
+    QFETCH(QString, button);
     QFETCH(QString, kind);
     Box box({ u"A"_s });
-    const QString path = box.catalogue.path(u"outside/effect.htm"_s);
+    const QByteArray indexBefore = box.catalogue.index();
+    const QString path = box.catalogue.path(u"outside/effect.zip"_s);
     QDir().mkpath(box.catalogue.path(u"outside"_s));
-    if (kind == u"fifo"_s)
+    if (kind == u"FIFO"_s)
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
     else if (kind == u"directory"_s)
         QVERIFY(QDir().mkpath(path));
     else
         QVERIFY(QFile::link(kind, path));
     box.log.fileNames.push_back(path);
-    box.click("PushButton_Import");
+    box.click(button.toLatin1().constData());
     QCOMPARE(box.log.warnings.size(), 1);
     QVERIFY2(box.log.warnings[0].contains(path), qPrintable(box.log.warnings[0]));
     QCOMPARE(box.code()->toPlainText(), u"code of A"_s);
+    QCOMPARE(box.catalogue.index(), indexBefore);
 }
 
 void TestPersonalForm::previewReplacesALink()
