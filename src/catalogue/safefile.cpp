@@ -87,9 +87,7 @@ ReadResult readDataFile(const QString &path, qint64 cap)
     const QByteArray local = QFile::encodeName(path);
     // A look before opening keeps FIFOs and devices from being opened at all; the check
     // on the descriptor below is the one that counts.
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::stat(local.constData(), &info) != 0)
         return failed(statusOf(errno), errno);
     if (!S_ISREG(info.st_mode))
@@ -142,9 +140,7 @@ QString replaceFile(const QString &path, QByteArrayView bytes)
     const QByteArray target = QFile::encodeName(path);
     if (target.isEmpty())
         return qt_error_string(ENOENT);
-    struct stat old
-    {
-    };
+    struct stat old = {};
     const bool replacesFile = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
 
     QByteArray temporary;

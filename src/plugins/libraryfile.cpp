@@ -283,9 +283,7 @@ bool isLoadableLibraryFile(const QString &path, const QList<QByteArray> &exports
         return false;
     // Looked at before opening, so that a FIFO or device is not even opened; the check on
     // the descriptor is the one that counts.
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::stat(local.constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     const int fd = ::open(local.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

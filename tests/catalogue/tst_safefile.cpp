@@ -167,9 +167,7 @@ void TestSafeFile::replaceKeepsPermissions()
     write(path, "old");
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QCOMPARE(vantelle::safefile::replaceFile(path, "new"), QString());
-    struct stat info
-    {
-    };
+    struct stat info = {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, 0700u);
 }

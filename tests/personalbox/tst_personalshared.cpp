@@ -193,9 +193,7 @@ void TestPersonalShared::changeIsSeenByContent()
     const QByteArray before = "[Personal]\r\nNumber=1\r\nPersonal001=0|Old|0|" + path + "|\r\n";
     catalogue.writeIndex(before);
     const QByteArray local = QFile::encodeName(catalogue.indexPath());
-    struct stat info
-    {
-    };
+    struct stat info = {};
     QCOMPARE(::stat(local.constData(), &info), 0);
     PersonalStore store(catalogue.exeDir());
     store.load();
