@@ -4,13 +4,12 @@
 #include <QFile>
 #include <QHash>
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <cerrno>
 #include <ctime>
 #include <memory>
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,7 +71,8 @@ bool addEntry(archive *a, const QByteArray &name, const QByteArray &bytes)
     archive_entry_set_mtime(entry.get(), std::time(nullptr), 0);
     if (archive_write_header(a, entry.get()) != ARCHIVE_OK)
         return false;
-    return bytes.isEmpty() || archive_write_data(a, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return bytes.isEmpty()
+        || archive_write_data(a, bytes.constData(), size_t(bytes.size())) == bytes.size();
 }
 
 QByteArray readAll(const QString &path, bool *ok)
@@ -119,15 +119,17 @@ ExportSummary exportPersonalEffects(const PersonalStore &store, const QString &p
         if (!ok)
             summary.withoutCode.append(effect.name);
         const QByteArray entry = codeEntryName(int(records.size()) + 1);
-        const QByteArrayView seen = QByteArrayView(effect.record)
-                                        .first(qMin(effect.record.size(), qsizetype(RecordBufferSize - 1)));
+        const QByteArrayView seen
+            = QByteArrayView(effect.record)
+                  .first(qMin(effect.record.size(), qsizetype(RecordBufferSize - 1)));
         records.append(buildRecord(seen, RecordDisplayName(seen), entry));
         if (!addEntry(a.get(), entry, code)) {
             summary.error = archiveError(a.get());
             return summary;
         }
     }
-    if (!addEntry(a.get(), QString::fromUtf16(PackIndexName).toUtf8(), rewritePersonalIndex({}, records))
+    if (!addEntry(
+            a.get(), QString::fromUtf16(PackIndexName).toUtf8(), rewritePersonalIndex({}, records))
         || archive_write_close(a.get()) != ARCHIVE_OK) {
         summary.error = archiveError(a.get());
         return summary;
@@ -209,7 +211,8 @@ ImportSummary importPersonalEffects(
         summary.error = u"無法讀取特效包「%1」：%2"_s.arg(shown, archiveError(a.get()));
         return summary;
     }
-    const QByteArray indexName = packEntryFor(lowerToName, QString::fromUtf16(PackIndexName).toUtf8());
+    const QByteArray indexName
+        = packEntryFor(lowerToName, QString::fromUtf16(PackIndexName).toUtf8());
     if (indexName.isEmpty()) {
         summary.error = u"「%1」不是個人特效包：裡面沒有 personal.vrn。"_s.arg(shown);
         return summary;
@@ -219,8 +222,8 @@ ImportSummary importPersonalEffects(
     const QByteArrayView section = categoryInfo(EffectCategory::Personal).section;
     const int count = std::int32_t(profile::getInt(index, section, "Number", 0));
     for (int n = 1; n <= qMin(count, MaxPackEntries); ++n) {
-        const QByteArray record = profile::getString(
-            index, section, CatalogueKey(section, n), "", RecordBufferSize);
+        const QByteArray record
+            = profile::getString(index, section, CatalogueKey(section, n), "", RecordBufferSize);
         if (record.isEmpty())
             continue;
         const QString name = big5::decode(RecordDisplayName(record));
@@ -233,7 +236,8 @@ ImportSummary importPersonalEffects(
 
         int existing = -1;
         for (int i = 0; i < store.count(); ++i) {
-            if (!store.effects()[size_t(i)].isBlank() && store.effects()[size_t(i)].name == name.trimmed()) {
+            if (!store.effects()[size_t(i)].isBlank()
+                && store.effects()[size_t(i)].name == name.trimmed()) {
                 existing = i;
                 break;
             }

@@ -2,11 +2,11 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QGuiApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,9 +24,9 @@
 #include "catalogue/records.h"
 #include "catalogue/safefile.h"
 #include "draft.h"
+#include "importedcode.h"
 #include "output/previewfile.h"
 #include "personalarchive.h"
-#include "importedcode.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -296,9 +296,10 @@ void PersonalBoxForm::buildUi()
     connect(m_import, &QPushButton::clicked, this, [this] { guarded([&] { importClicked(); }); });
     connect(m_preview, &QPushButton::clicked, this, [this] { guarded([&] { previewClicked(); }); });
     connect(m_save, &QPushButton::clicked, this, [this] { guarded([&] { saveEdits(); }); });
-    connect(m_exportAll, &QPushButton::clicked, this, [this] { guarded([&] { exportClicked(); }); });
-    connect(m_importAll, &QPushButton::clicked, this,
-        [this] { guarded([&] { importAllClicked(); }); });
+    connect(
+        m_exportAll, &QPushButton::clicked, this, [this] { guarded([&] { exportClicked(); }); });
+    connect(
+        m_importAll, &QPushButton::clicked, this, [this] { guarded([&] { importAllClicked(); }); });
 }
 
 // Qt's event loop, which belongs to the host, must never see an exception of ours.
@@ -541,8 +542,8 @@ void PersonalBoxForm::exportClicked()
         m_prompter->warn(this, summary.error);
         return;
     }
-    QString status = u"已把 %1 個個人特效匯出到「%2」。"_s.arg(summary.written).arg(
-        QDir::toNativeSeparators(*path));
+    QString status = u"已把 %1 個個人特效匯出到「%2」。"_s.arg(summary.written)
+                         .arg(QDir::toNativeSeparators(*path));
     if (!summary.withoutCode.isEmpty())
         status += u"下列特效找不到程式碼檔案，匯出的程式碼是空的：%1"_s.arg(
             summary.withoutCode.join(u"、"_s));
@@ -557,11 +558,12 @@ void PersonalBoxForm::importAllClicked()
         this, u"匯入個人特效包"_s, u"個人特效包 (*.zip);;所有檔案 (*)"_s);
     if (!path)
         return;
-    const ImportSummary summary = importPersonalEffects(m_store, *path, [this](const QString &name) {
-        return m_prompter->confirm(this,
-            u"已經有名為「%1」的個人特效，程式碼不同。\n要用特效包裡的取代它嗎？"
-            u"選「否」會把它加成另一個特效。"_s.arg(name));
-    });
+    const ImportSummary summary
+        = importPersonalEffects(m_store, *path, [this](const QString &name) {
+              return m_prompter->confirm(this,
+                  u"已經有名為「%1」的個人特效，程式碼不同。\n要用特效包裡的取代它嗎？"
+                  u"選「否」會把它加成另一個特效。"_s.arg(name));
+          });
     if (!summary.error.isEmpty()) {
         m_prompter->warn(this, summary.error);
         return;
@@ -569,10 +571,11 @@ void PersonalBoxForm::importAllClicked()
     ++m_saveCount;
     refillList(m_store.count() > 0 ? 0 : -1);
     showEffect(m_store.count() > 0 ? 0 : -1);
-    setStatus(u"已匯入：新增 %1 個，取代 %2 個，%3 個原本就有。按「個人特效」就會看到更新後的清單。"_s
-                  .arg(summary.added)
-                  .arg(summary.replaced)
-                  .arg(summary.unchanged));
+    setStatus(
+        u"已匯入：新增 %1 個，取代 %2 個，%3 個原本就有。按「個人特效」就會看到更新後的清單。"_s
+            .arg(summary.added)
+            .arg(summary.replaced)
+            .arg(summary.unchanged));
     if (!summary.failed.isEmpty())
         m_prompter->warn(this, u"下列特效沒有匯入：\n"_s + summary.failed.join(u'\n'));
 }

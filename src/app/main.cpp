@@ -13,8 +13,6 @@ int main(int argc, char *argv[])
     vantelle::platform::QtSeam seam;
     try {
         vantelle::app::configureApplication(app, seam);
-        // The desktop entry's name: Wayland's app id, the menu entry the window belongs to.
-        QGuiApplication::setDesktopFileName(QStringLiteral(VANTELLE_APP_ID));
         const vantelle::Folders folders = vantelle::Folders::ofApplication();
         vantelle::ui::TForm_Main mainWindow(folders, seam);
         vantelle::ui::TForm_About about(seam, &mainWindow);
@@ -23,7 +21,7 @@ int main(int argc, char *argv[])
         if (folders.mode() == vantelle::Folders::Mode::Installed) {
             if (const QString problem = folders.preparePersonalIndex(); !problem.isEmpty())
                 seam.messageBox(&mainWindow, problem, QStringLiteral("警告"),
-                                vantelle::platform::MbOk | vantelle::platform::MbIconError);
+                    vantelle::platform::MbOk | vantelle::platform::MbIconError);
         }
         QApplication::exec();
     } catch (const std::exception &e) {

@@ -15,6 +15,8 @@ void configureApplication(Application &app, platform::Seam &seam)
     QApplication::setApplicationName(QStringLiteral("Vantelle"));
     QApplication::setApplicationDisplayName(ui::programTitle());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/app_icon.png")));
+    // The desktop entry's name: Wayland's app id, the menu entry the window belongs to.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VANTELLE_APP_ID));
     substituteFonts();
     app.installTranslations();
 }

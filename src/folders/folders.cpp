@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
-#include <QStandardPaths>
 #include <QVariant>
 
 #include <unistd.h>
@@ -30,9 +29,14 @@ QString withSlash(QString path)
     return path;
 }
 
-QString userFolder(QStandardPaths::StandardLocation location)
+// $XDG_DATA_HOME or $XDG_CACHE_HOME when it is an absolute path (the base directory rules
+// say to ignore a relative one), else the default under the home folder.
+QString userFolder(const char *variable, QStringView underHome)
 {
-    return withSlash(QStandardPaths::writableLocation(location)) + u"vantelle/"_s;
+    QString base = qEnvironmentVariable(variable);
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + underHome;
+    return withSlash(QDir::cleanPath(base)) + u"vantelle/"_s;
 }
 
 } // namespace
@@ -56,8 +60,8 @@ Folders Folders::portable(const ExeDir &programFolder)
     return Folders(Mode::Portable, programFolder, programFolder, programFolder.file(u"images/"));
 }
 
-Folders Folders::installed(const ExeDir &programFolder, const QString &dataRoot,
-                           const QString &previewFolder)
+Folders Folders::installed(
+    const ExeDir &programFolder, const QString &dataRoot, const QString &previewFolder)
 {
     return Folders(Mode::Installed, programFolder, ExeDir(dataRoot), previewFolder);
 }
@@ -68,8 +72,8 @@ Folders Folders::decide(const QString &programFolder)
     const bool marked = QFileInfo::exists(program.file(QStringView(InstallMarker)));
     if (!marked && isWritableFolder(program.path()))
         return portable(program);
-    return installed(program, userFolder(QStandardPaths::GenericDataLocation),
-                     userFolder(QStandardPaths::GenericCacheLocation) + u"preview/"_s);
+    return installed(program, userFolder("XDG_DATA_HOME", u"/.local/share"),
+        userFolder("XDG_CACHE_HOME", u"/.cache") + u"preview/"_s);
 }
 
 Folders Folders::ofApplication()
@@ -127,7 +131,7 @@ std::optional<Folders> Folders::attachedTo(const QObject *object)
         || userData.isEmpty() || preview.isEmpty())
         return std::nullopt;
     return Folders(mode == u"installed"_s ? Mode::Installed : Mode::Portable, ExeDir(catalogue),
-                   ExeDir(userData), preview);
+        ExeDir(userData), preview);
 }
 
 } // namespace vantelle

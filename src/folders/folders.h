@@ -31,8 +31,8 @@ public:
     static Folders ofApplication();
     // Everything beside the executable, as tests and the runnable folder have it.
     static Folders portable(const ExeDir &programFolder);
-    static Folders installed(const ExeDir &programFolder, const QString &dataRoot,
-                             const QString &previewFolder);
+    static Folders installed(
+        const ExeDir &programFolder, const QString &dataRoot, const QString &previewFolder);
 
     Mode mode() const { return m_mode; }
     // Catalogue, plug-ins and help: always the program's folder.

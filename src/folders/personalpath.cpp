@@ -12,8 +12,8 @@ namespace {
 
 bool isWindowsPath(const QString &path)
 {
-    const bool drive = path.size() >= 2 && path[1] == u':' && path[0].isLetter()
-        && path[0].unicode() < 0x80;
+    const bool drive
+        = path.size() >= 2 && path[1] == u':' && path[0].isLetter() && path[0].unicode() < 0x80;
     return drive || path.contains(u'\\');
 }
 
@@ -26,7 +26,8 @@ QString inPersonalFolder(const ExeDir &userData, QStringView fileName)
 {
     if (fileName.isEmpty() || fileName == u"." || fileName == u"..")
         return {};
-    const QString path = findNoCase(userData.path(), QString(QStringLiteral("personal/") + fileName));
+    const QString path
+        = findNoCase(userData.path(), QString(QStringLiteral("personal/") + fileName));
     return opens(path) ? path : QString();
 }
 

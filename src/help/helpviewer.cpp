@@ -118,13 +118,19 @@ bool HelpViewer::openFile(const QString &chmPath)
         return false;
     m_browser->setChmFile(file.get());
     m_file = std::move(file);
-    connect(m_file.get(), &ChmClient::failed, this, [this](ChmClient::Failure failure) {
-        endFile(failure);
-        // Mostly met while the browser loads a page: replace it once that is done.
-        QMetaObject::invokeMethod(
-            m_browser, [browser = m_browser, failure] { browser->showFailure(failure); },
-            Qt::QueuedConnection);
-    });
+    connect(m_file.get(), &ChmClient::failed, this,
+        [this, client = m_file.get()](ChmClient::Failure failure) {
+            endFile(failure);
+            // Mostly met while the browser loads a page: replace it once that is done,
+            // unless another file has been opened meanwhile.
+            QMetaObject::invokeMethod(
+                m_browser,
+                [this, client, failure] {
+                    if (m_file.get() == client)
+                        m_browser->showFailure(failure);
+                },
+                Qt::QueuedConnection);
+        });
     m_fileName = canonicalName(chmPath);
     m_fileTime = QFileInfo(chmPath).lastModified();
     m_home->setEnabled(true);

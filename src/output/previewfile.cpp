@@ -8,9 +8,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vantelle::output {
 
-PreviewResult writePreview(const Folders &folders, const QString &fileName,
-                           const QByteArray &bytes, const QList<QByteArray> &images,
-                           bool createFolder)
+PreviewResult writePreview(const Folders &folders, const QString &fileName, const QByteArray &bytes,
+    const QList<QByteArray> &images, bool createFolder)
 {
     PreviewResult result;
     result.path = folders.previewFolder() + fileName;

@@ -1,7 +1,7 @@
 #include "qtseam.h"
 
-#include <QDesktopServices>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>

@@ -462,7 +462,7 @@ void TForm_Main::startWizard(EffectCategory category, EffectNumber number)
     const QString file = big5::decode(RecordPluginFile(m_exeDir, category, number));
     const bool started = isPlainFileName(file)
         && m_slot.start(plugins::PluginSlot::Kind::Wizard,
-                        catalogueFile(QStringLiteral("system/") + file), m_ui->Panel_Code);
+            catalogueFile(QStringLiteral("system/") + file), m_ui->Panel_Code);
     if (!started)
         failureMessage(LoadFailed);
 }
@@ -521,9 +521,9 @@ void TForm_Main::SpeedButton_PreviewClick()
             // A damaged image count leaves the preview without images, not without a page.
         }
     }
-    const output::PreviewResult written = output::writePreview(
-        m_folders, QStringLiteral("example.htm"), big5::encode(m_ui->RichEdit_Code->toPlainText()),
-        images, m_folders.mode() == Folders::Mode::Installed);
+    const output::PreviewResult written = output::writePreview(m_folders,
+        QStringLiteral("example.htm"), big5::encode(m_ui->RichEdit_Code->toPlainText()), images,
+        m_folders.mode() == Folders::Mode::Installed);
     if (!written.error.isEmpty()) {
         failureMessage(written.error);
         return;
@@ -581,9 +581,10 @@ void TForm_Main::SpeedButton_SaveClick()
     }
 
     // A count that is no number ends the command here, after the page was written.
-    const QList<QByteArray> images = RecordImageList(rootOf(currentCategory()), currentCategory(), row + 1);
-    const QStringList failed = output::copyImages(m_folders.imagesFolder(),
-                                                  images.mid(1), QFileInfo(*chosen).absolutePath(), target);
+    const QList<QByteArray> images
+        = RecordImageList(rootOf(currentCategory()), currentCategory(), row + 1);
+    const QStringList failed = output::copyImages(
+        m_folders.imagesFolder(), images.mid(1), QFileInfo(*chosen).absolutePath(), target);
     if (!failed.isEmpty())
         failureMessage(QStringLiteral("下列圖片無法複製到網頁所在的資料夾：\n") + failed.join(u'\n'));
 }

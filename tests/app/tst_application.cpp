@@ -61,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(seam.messages.size(), 1);
         QCOMPARE(seam.messages[0].text, message);
         QCOMPARE(seam.messages[0].caption, QStringLiteral("Vantellev" VANTELLE_VERSION));
-        QCOMPARE(seam.messages[0].style, 0x10u);
+        QCOMPARE(seam.messages[0].style, ErrorBox);
         m_app.setSeam(nullptr);
     }
     void startUpConfiguresTitleAndIcon()

@@ -37,6 +37,44 @@ enum class Damage {
 };
 Q_DECLARE_METATYPE(Damage)
 
+// The row name of a damage in the tables; `what` names the good file ("file", "library").
+inline QByteArray damageName(Damage damage, const char *what)
+{
+    switch (damage) {
+    case Damage::None:
+        return QByteArray("good ") + what;
+    case Damage::Missing:
+        return "missing";
+    case Damage::MissingFolder:
+        return "folder missing";
+    case Damage::Mode000:
+        return "mode 000";
+    case Damage::Fifo:
+        return "FIFO";
+    case Damage::Directory:
+        return "directory";
+    case Damage::SymlinkLoop:
+        return "symbolic link loop";
+    case Damage::Dangling:
+        return "dangling link";
+    case Damage::Device:
+        return "link to /dev/zero";
+    case Damage::GoodLink:
+        return QByteArray("link to a good ") + what;
+    case Damage::Empty:
+        return "empty file";
+    case Damage::Truncated:
+        return "cut short";
+    case Damage::ProcFile:
+        return "link to /proc/self/pagemap";
+    case Damage::ZeroTail:
+        return "zeros from the data segment on";
+    case Damage::Huge:
+        return "sparse file of 100 MB";
+    }
+    return "?";
+}
+
 inline QByteArray randomBytes(qsizetype size, quint32 seed)
 {
     QRandomGenerator random(seed);
@@ -212,12 +250,4 @@ inline void verifyStillWorks(const WindowHarness &h)
     QCOMPARE(h.seam.messages.size(), messages);
     QVERIFY(!h.window->pluginSlot().shown());
     QVERIFY(!h.window->currentIsWizard());
-}
-
-inline void verifyLoadFailed(const FakeSeam &seam)
-{
-    QCOMPARE(seam.messages.size(), 1);
-    QCOMPARE(seam.messages[0].text, QStringLiteral("加載該特效失敗！"));
-    QCOMPARE(seam.messages[0].caption, QStringLiteral("警告"));
-    QCOMPARE(seam.messages[0].style, 0x10u);
 }

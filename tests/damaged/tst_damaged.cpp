@@ -154,17 +154,12 @@ void TestDamaged::damagedIndexFile_data()
     QTest::addColumn<bool>("personal"); // system/personal.vrn, not system/jsp.vrn
     QTest::addColumn<Damage>("damage");
 
-    const std::pair<const char *, Damage> damages[] = {
-        { "FIFO", Damage::Fifo },
-        { "link to /dev/zero", Damage::Device },
-        { "link to /proc/self/pagemap", Damage::ProcFile },
-        { "directory", Damage::Directory },
-        { "symbolic link loop", Damage::SymlinkLoop },
-        { "sparse file of 100 MB", Damage::Huge },
-    };
+    const Damage damages[] = { Damage::Fifo, Damage::Device, Damage::ProcFile, Damage::Directory,
+        Damage::SymlinkLoop, Damage::Huge };
     for (bool personal : { false, true }) {
-        for (auto [name, damage] : damages)
-            QTest::addRow("%s: %s", personal ? "personal" : "catalogue", name)
+        for (Damage damage : damages)
+            QTest::addRow("%s: %s", personal ? "personal" : "catalogue",
+                damageName(damage, "file").constData())
                 << personal << damage;
     }
 }
@@ -245,23 +240,14 @@ void TestDamaged::damagedCodeFile_data()
     QTest::addColumn<bool>("personal"); // the file a personal record names, not time/001.bos
     QTest::addColumn<Damage>("damage");
 
-    const std::pair<const char *, Damage> damages[] = {
-        { "good file", Damage::None },
-        { "missing", Damage::Missing },
-        { "folder missing", Damage::MissingFolder },
-        { "mode 000", Damage::Mode000 },
-        { "FIFO", Damage::Fifo },
-        { "directory", Damage::Directory },
-        { "symbolic link loop", Damage::SymlinkLoop },
-        { "dangling link", Damage::Dangling },
-        { "link to /dev/zero", Damage::Device },
-        { "link to /proc/self/pagemap", Damage::ProcFile },
-        { "sparse file of 100 MB", Damage::Huge },
-        { "link to a good file", Damage::GoodLink },
-    };
+    const Damage damages[] = { Damage::None, Damage::Missing, Damage::MissingFolder,
+        Damage::Mode000, Damage::Fifo, Damage::Directory, Damage::SymlinkLoop, Damage::Dangling,
+        Damage::Device, Damage::ProcFile, Damage::Huge, Damage::GoodLink };
     for (bool personal : { false, true }) {
-        for (auto [name, damage] : damages)
-            QTest::addRow("%s: %s", personal ? "personal" : "time", name) << personal << damage;
+        for (Damage damage : damages)
+            QTest::addRow(
+                "%s: %s", personal ? "personal" : "time", damageName(damage, "file").constData())
+                << personal << damage;
     }
 }
 

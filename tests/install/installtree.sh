@@ -27,7 +27,7 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" || {
 }
 lib=$root/usr/lib/vantelle
 [ "$(readlink "$root/usr/bin/vantelle")" = ../lib/vantelle/vantelle ] || fail "bin/vantelle is no link to ../lib/vantelle/vantelle"
-for f in vantelle vantelle.installed ghelp.chm system/jsp.vrn system/personaladd.vrn picture/001.bos images/photo1.png; do
+for f in vantelle vantelle-chm vantelle.installed ghelp.chm system/jsp.vrn system/personaladd.vrn picture/001.bos images/photo1.png; do
   [ -f "$lib/$f" ] || fail "lib/vantelle/$f is missing"
 done
 [ ! -e "$lib/system/personal.vrn" ] || fail "the personal index is installed with the program"

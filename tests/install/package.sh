@@ -28,7 +28,7 @@ done
 
 dpkg-deb -c "$deb" | awk '{ print $6 $7 $8 }' >"$work/files"
 for f in "./usr/bin/vantelle->../lib/vantelle/vantelle" \
-  ./usr/lib/vantelle/vantelle ./usr/lib/vantelle/vantelle.installed ./usr/lib/vantelle/ghelp.chm \
+  ./usr/lib/vantelle/vantelle ./usr/lib/vantelle/vantelle-chm ./usr/lib/vantelle/vantelle.installed ./usr/lib/vantelle/ghelp.chm \
   ./usr/lib/vantelle/system/jsp.vrn ./usr/lib/vantelle/system/personaladd.vrn \
   ./usr/lib/vantelle/system/slideshow.vrn ./usr/lib/vantelle/Menu/001.bos \
   ./usr/lib/vantelle/images/slide1.png \

@@ -110,17 +110,24 @@ void TestFolders::decide()
 
 void TestFolders::userFoldersFollowTheEnvironment_data()
 {
-    QTest::addColumn<bool>("xdgSet");
-    QTest::newRow("XDG folders set") << true;
-    QTest::newRow("defaults under HOME") << false;
+    QTest::addColumn<QByteArray>("xdg"); // both variables; "-" unset
+    QTest::addColumn<bool>("used");
+    QTest::newRow("XDG folders set") << QByteArray("@") << true;
+    QTest::newRow("unset: defaults under HOME") << QByteArray("-") << false;
+    QTest::newRow("relative: ignored") << QByteArray("rel/dir") << false;
 }
 
 void TestFolders::userFoldersFollowTheEnvironment()
 {
-    QFETCH(bool, xdgSet);
-    if (!xdgSet) {
+    QFETCH(QByteArray, xdg);
+    QFETCH(bool, used);
+    const bool xdgSet = used;
+    if (xdg == "-") {
         qunsetenv("XDG_DATA_HOME");
         qunsetenv("XDG_CACHE_HOME");
+    } else if (xdg != "@") {
+        qputenv("XDG_DATA_HOME", xdg);
+        qputenv("XDG_CACHE_HOME", xdg);
     }
     touch(u"program/vantelle.installed"_s);
     const Folders folders = Folders::decide(m_root + u"program"_s);
@@ -134,8 +141,8 @@ void TestFolders::travelOnThePanel()
 {
     QObject panel;
     QVERIFY(!Folders::attachedTo(&panel));
-    const Folders sent = Folders::installed(ExeDir(m_root + u"lib/"_s), m_root + u"data/v"_s,
-                                            m_root + u"cache/p"_s);
+    const Folders sent = Folders::installed(
+        ExeDir(m_root + u"lib/"_s), m_root + u"data/v"_s, m_root + u"cache/p"_s);
     sent.attachTo(&panel);
     const std::optional<Folders> got = Folders::attachedTo(&panel);
     QVERIFY(got);
@@ -183,7 +190,8 @@ void TestFolders::folderErrorsNameFolderAndReason()
     QVERIFY(QDir().mkpath(m_root + u"locked"_s));
     QVERIFY(QFile::setPermissions(m_root + u"locked"_s, QFile::ReadOwner | QFile::ExeOwner));
     message = vantelle::makeFolder(m_root + u"locked/inner"_s);
-    QFile::setPermissions(m_root + u"locked"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(
+        m_root + u"locked"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY2(message.contains(m_root + u"locked/inner"_s), qPrintable(message));
     QVERIFY2(message.contains(u"權限不足"_s), qPrintable(message));
 }
@@ -224,11 +232,10 @@ void TestFolders::findOnDisk_data()
                            << u"images/Slide1.PNG"_s;
     QTest::newRow("plug-in") << QStringList { u"system/SlideShow.VRN"_s }
                              << u"system/slideshow.vrn"_s << u"system/SlideShow.VRN"_s;
-    QTest::newRow("several: as written")
-        << QStringList { u"images/a.png"_s, u"images/A.png"_s } << u"images/a.PNG"_s
-        << u"images/a.PNG"_s;
-    QTest::newRow("none: as written") << QStringList { u"images/b.png"_s } << u"images/c.png"_s
-                                      << u"images/c.png"_s;
+    QTest::newRow("several: as written") << QStringList { u"images/a.png"_s, u"images/A.png"_s }
+                                         << u"images/a.PNG"_s << u"images/a.PNG"_s;
+    QTest::newRow("none: as written")
+        << QStringList { u"images/b.png"_s } << u"images/c.png"_s << u"images/c.png"_s;
 }
 
 void TestFolders::findOnDisk()
@@ -248,12 +255,12 @@ void TestFolders::personalPaths_data()
     QTest::addColumn<QString>("resolved"); // the same
 
     const QStringList mine { u"data/personal/001.htm"_s };
-    QTest::newRow("relative: under the data root") << mine << u"personal/001.htm"_s
-                                                   << u"@/data/personal/001.htm"_s;
-    QTest::newRow("relative, other case") << mine << u"Personal/001.HTM"_s
-                                          << u"@/data/personal/001.htm"_s;
-    QTest::newRow("absolute, present") << QStringList { u"elsewhere/x.htm"_s }
-                                       << u"@/elsewhere/x.htm"_s << u"@/elsewhere/x.htm"_s;
+    QTest::newRow("relative: under the data root")
+        << mine << u"personal/001.htm"_s << u"@/data/personal/001.htm"_s;
+    QTest::newRow("relative, other case")
+        << mine << u"Personal/001.HTM"_s << u"@/data/personal/001.htm"_s;
+    QTest::newRow("absolute, present")
+        << QStringList { u"elsewhere/x.htm"_s } << u"@/elsewhere/x.htm"_s << u"@/elsewhere/x.htm"_s;
     QTest::newRow("absolute into a personal folder that moved")
         << mine << u"@/old/Vantelle/personal/001.htm"_s << u"@/data/personal/001.htm"_s;
     QTest::newRow("absolute elsewhere, missing: as written")
@@ -290,7 +297,7 @@ void TestFolders::recordPathsRelativeToTheDataRoot()
 {
     const ExeDir data(m_root + u"data/"_s);
     QCOMPARE(vantelle::personalRecordPath(data, m_root + u"data/personal/004.htm"_s),
-             QByteArray("personal/004.htm"));
+        QByteArray("personal/004.htm"));
     const QString outside = m_root + u"database/personal/004.htm"_s;
     QCOMPARE(vantelle::personalRecordPath(data, outside), QFile::encodeName(outside));
 }

@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -114,6 +116,8 @@ private Q_SLOTS:
     void importRefusesWhatIsNoFile_data();
     void importRefusesWhatIsNoFile();
     void previewReplacesALink();
+    void asksWhenNoDraftCanBeKept_data();
+    void asksWhenNoDraftCanBeKept();
 };
 
 void TestPersonalForm::fillsThePanelAndFollowsIt()
@@ -149,7 +153,7 @@ void TestPersonalForm::addsAnEffect()
 
     QCOMPARE(box.log.warnings, QStringList());
     QCOMPARE(box.catalogue.hostNames(), QStringList { u"時鐘"_s });
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), QByteArray("<b>now</b>"));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), QByteArray("<b>now</b>"));
     QCOMPARE(box.rows(), QStringList { u"時鐘"_s });
     QCOMPARE(box.list()->currentRow(), 0);
     QVERIFY(!box.form->hasUnsavedEdits());
@@ -201,7 +205,7 @@ void TestPersonalForm::asksAboutUnsavedEdits()
 
     QCOMPARE(box.log.questions.size(), 1);
     QVERIFY(box.log.questions[0].contains(u"「A」"_s));
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), storedCode);
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), storedCode);
     QCOMPARE(box.list()->currentRow(), rowAfter);
     QCOMPARE(box.code()->toPlainText(), rowAfter == 1 ? u"code of B"_s : u"changed"_s);
 }
@@ -275,7 +279,7 @@ void TestPersonalForm::importFillsTheEditor()
     QCOMPARE(box.name()->text(), QFileInfo(fileName).completeBaseName());
 
     box.click("PushButton_Save");
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), big5::encode(code));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), big5::encode(code));
 }
 
 void TestPersonalForm::previewOpensTheWrittenPage()
@@ -286,8 +290,8 @@ void TestPersonalForm::previewOpensTheWrittenPage()
     box.click("PushButton_Preview");
     const QString page = box.catalogue.path(u"images/personalbox-preview.htm"_s);
     QCOMPARE(box.log.opened, QList<QUrl> { QUrl::fromLocalFile(page) });
-    QCOMPARE(Catalogue::read(page), QByteArray("<i>draft</i>"));
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), QByteArray("code of A"));
+    QCOMPARE(Catalogue::readFile(page), QByteArray("<i>draft</i>"));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), QByteArray("code of A"));
 }
 
 void TestPersonalForm::blankRowsAreShownAndDroppedOnSave()
@@ -323,10 +327,10 @@ void TestPersonalForm::keepsUnsavedEditsForNextTime()
     type(box.name(), u"!"_s);
     box.code()->selectAll();
     QTest::keyClicks(box.code(), u"half done"_s);
-    const QByteArray stored = Catalogue::read(box.catalogue.indexPath());
+    const QByteArray stored = Catalogue::readFile(box.catalogue.indexPath());
     delete box.form;
     box.form = nullptr;
-    QCOMPARE(Catalogue::read(box.catalogue.indexPath()), stored); // nothing saved silently
+    QCOMPARE(Catalogue::readFile(box.catalogue.indexPath()), stored); // nothing saved silently
     if (changedMeanwhile) {
         PersonalStore other(box.catalogue.exeDir());
         other.load();
@@ -369,7 +373,7 @@ void TestPersonalForm::offersToReloadAfterAnotherWindowsChange()
     // Its effect is gone, so the edits are saved as a new one.
     box.click("PushButton_Save");
     QCOMPARE(box.catalogue.hostNames(), (QStringList { u"Other"_s, u"X"_s }));
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(2)), QByteArray("typed"));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(2)), QByteArray("typed"));
 }
 
 void TestPersonalForm::reportsADamagedIndex_data()
@@ -449,9 +453,42 @@ void TestPersonalForm::previewReplacesALink()
     QDir().mkpath(box.catalogue.path(u"images"_s));
     QVERIFY(QFile::link(box.catalogue.path(u"outside/bashrc"_s), page));
     box.click("PushButton_Preview");
-    QCOMPARE(Catalogue::read(box.catalogue.path(u"outside/bashrc"_s)), QByteArray("precious"));
+    QCOMPARE(Catalogue::readFile(box.catalogue.path(u"outside/bashrc"_s)), QByteArray("precious"));
     QVERIFY(!QFileInfo(page).isSymLink());
-    QCOMPARE(Catalogue::read(page), QByteArray("code of A"));
+    QCOMPARE(Catalogue::readFile(page), QByteArray("code of A"));
+void TestPersonalForm::asksWhenNoDraftCanBeKept_data()
+{
+    QTest::addColumn<SaveChoice>("answer");
+    QTest::addColumn<QByteArray>("storedCode");
+    QTest::addColumn<bool>("onClipboard");
+    QTest::newRow("save") << SaveChoice::Save << QByteArray("changed") << false;
+    QTest::newRow("discard") << SaveChoice::Discard << QByteArray("code of A") << false;
+    QTest::newRow("cancel: to the clipboard")
+        << SaveChoice::Cancel << QByteArray("code of A") << true;
+}
+
+void TestPersonalForm::asksWhenNoDraftCanBeKept()
+{
+    QFETCH(SaveChoice, answer);
+    QFETCH(QByteArray, storedCode);
+    QFETCH(bool, onClipboard);
+
+    Box box({ u"A"_s });
+    QGuiApplication::clipboard()->clear();
+    box.code()->selectAll();
+    QTest::keyClicks(box.code(), u"changed"_s);
+    // A folder where the draft file should go: the draft cannot be written, even by root.
+    QVERIFY(QDir().mkpath(box.catalogue.path(u"system/unsaved-edits.dat"_s)));
+    box.log.saveAnswers = { answer };
+    delete box.form;
+    box.form = nullptr;
+
+    QCOMPARE(box.log.questions.size(), 1);
+    QVERIFY2(box.log.questions[0].contains(u"system/unsaved-edits.dat"_s),
+        qPrintable(box.log.questions[0]));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), storedCode);
+    QCOMPARE(QGuiApplication::clipboard()->text() == u"changed"_s, onClipboard);
+    QCOMPARE(box.log.warnings.size(), onClipboard ? 1 : 0);
 }
 
 QTEST_MAIN(TestPersonalForm)

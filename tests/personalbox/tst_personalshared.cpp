@@ -99,8 +99,8 @@ void TestPersonalShared::twoWindowsAddBothEffects()
     QCOMPARE(result.index, 1);
     QCOMPARE(catalogue.hostNames(), (QStringList { u"AAA"_s, u"BBB"_s }));
     QCOMPARE(b.count(), 2);
-    QCOMPARE(Catalogue::read(catalogue.hostPath(1)), QByteArray("a"));
-    QCOMPARE(Catalogue::read(catalogue.hostPath(2)), QByteArray("b"));
+    QCOMPARE(Catalogue::readFile(catalogue.hostPath(1)), QByteArray("a"));
+    QCOMPARE(Catalogue::readFile(catalogue.hostPath(2)), QByteArray("b"));
     verifyNoLostFiles(catalogue);
     // And back: A sees B's effect at its next change.
     QVERIFY(a.add(u"CCC"_s, u"c"_s).ok);
@@ -177,7 +177,7 @@ void TestPersonalShared::secondChangeAppliesToTheFileOnDisk()
     verifyNoLostFiles(catalogue);
     // The code the host shows for each effect is that effect's latest.
     for (int n = 1; n <= names.size(); ++n) {
-        const QByteArray code = Catalogue::read(catalogue.hostPath(n));
+        const QByteArray code = Catalogue::readFile(catalogue.hostPath(n));
         QVERIFY2(code.endsWith(QByteArray("of " + names[n - 1].left(1).toLatin1())), code.constData());
         const bool recoded = (first == u"recode "_s + names[n - 1])
             || (!conflict && second == u"recode "_s + names[n - 1]);
@@ -235,8 +235,8 @@ void TestPersonalShared::codeFileNamedOnDiskIsKept()
     QVERIFY(result.ok);
     QVERIFY(result.merged);
     QCOMPARE(catalogue.hostNames(), (QStringList { u"Mine"_s, u"Theirs"_s }));
-    QCOMPARE(Catalogue::read(catalogue.hostPath(2)), QByteArray("shared code"));
-    QCOMPARE(Catalogue::read(catalogue.hostPath(1)), QByteArray("my new code"));
+    QCOMPARE(Catalogue::readFile(catalogue.hostPath(2)), QByteArray("shared code"));
+    QCOMPARE(Catalogue::readFile(catalogue.hostPath(1)), QByteArray("my new code"));
 }
 
 void TestPersonalShared::lockFile_data()

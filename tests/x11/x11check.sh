@@ -34,21 +34,23 @@ unset QT_QPA_PLATFORM
 
 "$work/Vantelle/vantelle" >"$work/app.log" 2>&1 &
 app=$!
-win=$(timeout 20 xdotool search --sync --name '^Vantellev3.6$' | head -n1) || fail "no main window"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$win")"
-[ "$WIDTH" = 700 ] && [ "$HEIGHT" = 507 ] || fail "window is ${WIDTH}x$HEIGHT"
-click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.3; }
-windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
 # Waits up to 10 s for a condition (slow builds, a loaded machine).
 until_true() { for _ in $(seq 100); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+win=$(timeout 20 xdotool search --sync --name '^Vantellev3.6$' | head -n1) || fail "no main window"
+viewable() { xwininfo -id "$win" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+designSize() { eval "$(xdotool getwindowgeometry --shell "$win")"; [ "$WIDTH" = 700 ] && [ "$HEIGHT" = 507 ]; }
+until_true viewable || fail "the main window was never mapped"
+until_true designSize || fail "window is ${WIDTH}x$HEIGHT"
+# The program takes events in the order they come, so clicks need no pauses between them.
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
+windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
 
 # Alt+H opens the help menu without a click first; Escape closes it.
 before=$(windows)
 xdotool key alt+h
 until_true '[ "$(windows)" -gt "$before" ]' || fail "Alt+H opened no menu"
 xdotool key Escape
-sleep 0.3
+until_true '[ "$(windows)" -eq "$before" ]' || fail "Escape left the menu open"
 
 # 時間特效 (second toolbar row), its first effect, then 複製特效: the X clipboard holds the code.
 click 102 80
@@ -62,6 +64,25 @@ until_true '[ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected" ]' \
 click 275 477
 until_true 'cmp -s "$work/Vantelle/images/example.htm" "$run_dir/time/001.bos"' \
   || fail "preview file differs from time/001.bos"
+
+# 使用幫助 shows the manual, read by the program's own vantelle-chm helper.
+click 638 477
+until_true 'xdotool search --onlyvisible --name "^Vantelle 3.6 使用說明\$" >/dev/null' \
+  || fail "使用幫助 showed no help window"
+# Without a window manager it covers the main window: out of the way, off the screen.
+xdotool windowmove "$(xdotool search --onlyvisible --name "^Vantelle 3.6 使用說明\$" | head -n1)" 1100 0
+sleep 0.3
+helper=$(pgrep -P "$app" -x vantelle-chm) || fail "no vantelle-chm helper beside the program"
+# A help file that kills its reader ends only the help: the window says so, the program stays.
+chm=$work/Vantelle/ghelp.chm
+lzxc=$(grep -obUa LZXC "$chm" | head -n1 | cut -d: -f1)
+printf '\0\0\0\0' | dd of="$chm" bs=1 seek=$((lzxc + 12)) conv=notrunc status=none
+touch -d '+1 minute' "$chm"
+click 638 477
+until_true 'xdotool search --onlyvisible --name "^ghelp\$" >/dev/null' \
+  || fail "a damaged help file left no help window"
+kill -0 "$app" 2>/dev/null || fail "a damaged help file ended the program"
+! kill -0 "$helper" 2>/dev/null || fail "the helper of the replaced file still runs"
 
 # The close hot spot ends the program with exit code 0.
 click 683 13

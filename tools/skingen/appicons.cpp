@@ -52,20 +52,20 @@ QString pathData(const QPainterPath &path)
 QByteArray svgIcon()
 {
     const MarkShapes mark = markShapes(appIconBox(SvgSide));
-    QString svg = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
-        "viewBox=\"0 0 256 256\">\n"
-        "  <defs>\n"
-        "    <linearGradient id=\"warm\" gradientUnits=\"userSpaceOnUse\" x1=\"%1\" y1=\"%2\" "
-        "x2=\"%3\" y2=\"%4\">\n"
-        "      <stop offset=\"0\" stop-color=\"%5\"/>\n"
-        "      <stop offset=\"1\" stop-color=\"%6\"/>\n"
-        "    </linearGradient>\n"
-        "  </defs>\n")
-                      .arg(number(mark.warmFrom.x()), number(mark.warmFrom.y()),
-                          number(mark.warmTo.x()), number(mark.warmTo.y()), colour(mark.warmStart),
-                          colour(mark.warmEnd));
+    QString svg
+        = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+            "viewBox=\"0 0 256 256\">\n"
+            "  <defs>\n"
+            "    <linearGradient id=\"warm\" gradientUnits=\"userSpaceOnUse\" x1=\"%1\" y1=\"%2\" "
+            "x2=\"%3\" y2=\"%4\">\n"
+            "      <stop offset=\"0\" stop-color=\"%5\"/>\n"
+            "      <stop offset=\"1\" stop-color=\"%6\"/>\n"
+            "    </linearGradient>\n"
+            "  </defs>\n")
+              .arg(number(mark.warmFrom.x()), number(mark.warmFrom.y()), number(mark.warmTo.x()),
+                  number(mark.warmTo.y()), colour(mark.warmStart), colour(mark.warmEnd));
     for (int layer = 3; layer >= 1; --layer)
         svg += QStringLiteral("  <path d=\"%1\" fill=\"#000000\" fill-opacity=\"0.086\"/>\n")
                    .arg(pathData(appIconShadow(SvgSide, layer)));
