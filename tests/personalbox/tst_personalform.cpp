@@ -456,6 +456,8 @@ void TestPersonalForm::previewReplacesALink()
     QCOMPARE(Catalogue::readFile(box.catalogue.path(u"outside/bashrc"_s)), QByteArray("precious"));
     QVERIFY(!QFileInfo(page).isSymLink());
     QCOMPARE(Catalogue::readFile(page), QByteArray("code of A"));
+}
+
 void TestPersonalForm::asksWhenNoDraftCanBeKept_data()
 {
     QTest::addColumn<SaveChoice>("answer");
