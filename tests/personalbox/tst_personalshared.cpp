@@ -178,7 +178,8 @@ void TestPersonalShared::secondChangeAppliesToTheFileOnDisk()
     // The code the host shows for each effect is that effect's latest.
     for (int n = 1; n <= names.size(); ++n) {
         const QByteArray code = Catalogue::readFile(catalogue.hostPath(n));
-        QVERIFY2(code.endsWith(QByteArray("of " + names[n - 1].left(1).toLatin1())), code.constData());
+        QVERIFY2(
+            code.endsWith(QByteArray("of " + names[n - 1].left(1).toLatin1())), code.constData());
         const bool recoded = (first == u"recode "_s + names[n - 1])
             || (!conflict && second == u"recode "_s + names[n - 1]);
         QCOMPARE(code.startsWith("new code"), recoded);
