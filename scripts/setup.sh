@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building and running need (Debian 12 packages), configures and builds.
+# Installs what building, running and packaging need (Debian 12 packages), configures
+# and builds.
 #   setup.sh [--test] [cmake configure arguments...]
 # --test also installs what the tests and CI need (X tools, Chromium, clang for the
 # fuzzers). Configure arguments, when given, are applied to an existing build folder too.
@@ -14,6 +15,7 @@ packages=(
   libchm-dev fp-utils libbenchmark-dev
   fonts-arphic-uming fonts-dejavu-core
   libarchive-dev
+  dpkg-dev file
 )
 if [ "${1:-}" = --test ]; then
   shift
@@ -21,7 +23,7 @@ if [ "${1:-}" = --test ]; then
     xvfb xauth xdotool xclip x11-utils
     chromium
     clang-14 libclang-rt-14-dev clang-format-14
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream
   )
   # The browser check's npm packages; a machine may carry its own Node.js already.
   command -v npm > /dev/null || packages+=(nodejs npm)

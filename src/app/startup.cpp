@@ -6,6 +6,7 @@
 #include "application.h"
 #include "platform/seam.h"
 #include "ui/form_main.h"
+#include "ui/skinresources.h"
 
 namespace vantelle::app {
 
@@ -14,6 +15,7 @@ void configureApplication(Application &app, platform::Seam &seam)
     app.setSeam(&seam);
     QApplication::setApplicationName(QStringLiteral("Vantelle"));
     QApplication::setApplicationDisplayName(ui::programTitle());
+    ui::registerSkinResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/app_icon.png")));
     // The desktop entry's name: Wayland's app id, the menu entry the window belongs to.
     QGuiApplication::setDesktopFileName(QStringLiteral(VANTELLE_APP_ID));

@@ -44,7 +44,8 @@ bool apiVersionSupported(void *module, const QString &path)
     if (wanted >= 1 && wanted <= VANTELLE_PLUGIN_API_VERSION)
         return true;
     std::fprintf(stderr,
-        "vantelle: %s was built for plug-in interface version %d; this program has 1 to %d\n",
+        "vantelle: %s was built for plug-in interface version %d; this program knows versions 1 to "
+        "%d\n",
         QFile::encodeName(path).constData(), wanted, VANTELLE_PLUGIN_API_VERSION);
     return false;
 }

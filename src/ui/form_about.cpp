@@ -3,6 +3,7 @@
 #include "designfont.h"
 #include "settings.h"
 #include "skininput.h"
+#include "skinresources.h"
 #include "ui_form_about.h"
 
 namespace vantelle::ui {
@@ -16,6 +17,7 @@ TForm_About::TForm_About(platform::Seam &seam, QWidget *mainWindow)
     , m_mainWindow(mainWindow)
 {
     Form_About = this;
+    registerSkinResources();
     m_ui->setupUi(this);
     setFixedSize(311, 156);
     setModal(true);

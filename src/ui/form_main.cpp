@@ -29,14 +29,8 @@
 #include "output/previewfile.h"
 #include "settings.h"
 #include "skininput.h"
+#include "skinresources.h"
 #include "ui_form_main.h"
-
-// The skin's resources sit in this static library; naming them keeps the linker from
-// dropping them. Q_INIT_RESOURCE cannot stand inside a namespace.
-static void registerSkin()
-{
-    Q_INIT_RESOURCE(skin);
-}
 
 namespace vantelle::ui {
 
@@ -117,7 +111,7 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
     , m_seam(seam)
 {
     Form_Main = this;
-    registerSkin();
+    registerSkinResources();
     m_ui->setupUi(this);
     setFixedSize(700, 507);
     applyDesignLook();

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The program in a real X server (Xvfb, no window manager), driven as a user would: menu
 # accelerators, clicks at the window's component positions, the X clipboard, the preview
-# file. Usage: x11check.sh RUN_DIR XSHOT
+# file. Usage: x11check.sh RUN_DIR XSHOT TITLE
 set -euo pipefail
 run_dir=$1
 xshot=$2
+title=$3 # the window's title, "Vantellev" and the version
 work=$(mktemp -d)
 app=
 xvfb=
@@ -36,7 +37,7 @@ unset QT_QPA_PLATFORM
 app=$!
 # Waits up to 10 s for a condition (slow builds, a loaded machine).
 until_true() { for _ in $(seq 100); do eval "$1" && return 0; sleep 0.1; done; return 1; }
-win=$(timeout 20 xdotool search --sync --name '^Vantellev3.6$' | head -n1) || fail "no main window"
+win=$(timeout 20 xdotool search --sync --name "^${title//./\\.}\$" | head -n1) || fail "no main window"
 viewable() { xwininfo -id "$win" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 designSize() { eval "$(xdotool getwindowgeometry --shell "$win")"; [ "$WIDTH" = 700 ] && [ "$HEIGHT" = 507 ]; }
 until_true viewable || fail "the main window was never mapped"
@@ -70,8 +71,10 @@ click 638 477
 until_true 'xdotool search --onlyvisible --name "^Vantelle 3.6 使用說明\$" >/dev/null' \
   || fail "使用幫助 showed no help window"
 # Without a window manager it covers the main window: out of the way, off the screen.
-xdotool windowmove "$(xdotool search --onlyvisible --name "^Vantelle 3.6 使用說明\$" | head -n1)" 1100 0
-sleep 0.3
+help_win=$(xdotool search --onlyvisible --name "^Vantelle 3.6 使用說明\$" | head -n1)
+xdotool windowmove "$help_win" 1100 0
+until_true '[ "$(xdotool getwindowgeometry --shell "$help_win" | sed -n "s/^X=//p")" -ge 1100 ]' \
+  || fail "the help window did not move"
 helper=$(pgrep -P "$app" -x vantelle-chm) || fail "no vantelle-chm helper beside the program"
 # A help file that kills its reader ends only the help: the window says so, the program stays.
 chm=$work/Vantelle/ghelp.chm
