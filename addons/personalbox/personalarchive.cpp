@@ -148,8 +148,8 @@ ImportSummary importPersonalEffects(
     ImportSummary summary;
     const QString shown = QDir::toNativeSeparators(path);
     // Only a regular file, opened without blocking: a FIFO would freeze the window.
-    const int fd = ::open(
-        QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat info = {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int error = fd < 0 ? errno : EINVAL;
