@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program in a real X server (Xvfb, no window manager), driven as a user would: menu
-# accelerators, clicks at the window's component positions, the X clipboard, the preview
-# file. Usage: x11check.sh RUN_DIR XSHOT TITLE
+# accelerators and shortcuts, the exact captions of the message box and About window, the
+# keyboard focus after they close, clicks at the window's component positions, the X
+# clipboard, the preview file. Usage: x11check.sh RUN_DIR XSHOT TITLE
 set -euo pipefail
 run_dir=$1
 xshot=$2
@@ -23,6 +24,7 @@ fail() {
 
 # A copy of the runnable folder, so that the check writes nothing into the build.
 cp -a "$run_dir" "$work/Vantelle"
+rm "$work/Vantelle/time/002.bos" # an effect that fails to load
 mkdir -p -m 700 "$work/runtime" "$work/home"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
 export BROWSER=true # the preview's open request goes nowhere
@@ -52,6 +54,58 @@ xdotool key alt+h
 until_true '[ "$(windows)" -gt "$before" ]' || fail "Alt+H opened no menu"
 xdotool key Escape
 until_true '[ "$(windows)" -eq "$before" ]' || fail "Escape left the menu open"
+
+# Opens the help menu with Alt+H and closes it again: the main window has the keyboard.
+help_menu_opens() {
+  local before
+  before=$(windows)
+  xdotool key alt+h
+  until_true '[ "$(windows)" -gt "$before" ]' || return 1
+  xdotool key Escape
+  until_true '[ "$(windows)" -eq "$before" ]' || return 1
+  sleep 0.3
+}
+# The one visible window of the program with exactly this caption.
+caption_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$w")" = "$1" ] && { echo "$w"; return; }
+  done
+}
+
+# The keyboard alone: Ctrl+3 文字特效, Alt+Down its first effect, Ctrl+Shift+C 複製特效,
+# F5 預覽特效.
+xdotool key ctrl+3
+sleep 0.3
+xdotool key alt+Down
+expected=$(iconv -f CP950 -t UTF-8 "$run_dir/text/001.bos" | tr -d '\r')
+xdotool key ctrl+shift+c
+until_true '[ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected" ]' \
+  || fail "Ctrl+Shift+C did not copy text/001.bos"
+xdotool key F5
+until_true 'cmp -s "$work/Vantelle/images/example.htm" "$run_dir/text/001.bos"' \
+  || fail "F5 did not preview text/001.bos"
+
+# A failed load: the message box is captioned exactly 警告; once it is closed, the main
+# window has the keyboard again without a click.
+xdotool key ctrl+2
+sleep 0.3
+xdotool key alt+Down alt+Down
+until_true '[ -n "$(caption_window 警告)" ]' || fail "no message box captioned exactly 警告"
+xdotool key Return
+until_true '[ -z "$(caption_window 警告)" ]' || fail "the message box did not close"
+sleep 0.5
+help_menu_opens || fail "no keyboard focus on the main window after the message box"
+
+# The About window is captioned exactly 關於本軟件, and gives the keyboard back too.
+xdotool key alt+h
+sleep 0.5
+xdotool key a
+until_true '[ -n "$(caption_window 關於本軟件)" ]' || fail "no About window captioned exactly 關於本軟件"
+xdotool key Escape
+until_true '[ -z "$(caption_window 關於本軟件)" ]' || fail "the About window did not close"
+sleep 0.5
+help_menu_opens || fail "no keyboard focus on the main window after the About window"
 
 # 時間特效 (second toolbar row), its first effect, then 複製特效: the X clipboard holds the code.
 click 102 80
