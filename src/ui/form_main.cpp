@@ -21,6 +21,7 @@
 #include "catalogue/filename.h"
 #include "catalogue/listing.h"
 #include "catalogue/records.h"
+#include "catalogue/safefile.h"
 #include "categorymodel.h"
 #include "codebox.h"
 #include "codehighlighter.h"
@@ -52,9 +53,6 @@ namespace {
 const QString Warning = QStringLiteral("警告");
 const QString LoadFailed = QStringLiteral("加載該特效失敗！");
 constexpr int DesignListWidth = 185;
-// A code file beyond this is no effect (a disk image copied by mistake, say): reading it
-// whole would exhaust memory, so it fails to load like a missing one.
-constexpr qint64 MaxCodeFileSize = 64 * 1024 * 1024;
 
 // QTextDocument spends about 5 us on every block it creates, so a code file of 27,000
 // lines took 40 times as long to show as to read and decode. A long text goes into the
@@ -485,14 +483,13 @@ void TForm_Main::ShowSelectedEffect()
 
 bool TForm_Main::loadCodeFile(const QString &path, bool byDeclaration)
 {
-    QFile file(path);
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() > MaxCodeFileSize
-        || !file.open(QIODevice::ReadOnly))
+    // Only a regular file up to the cap: a bigger one (a disk image copied by mistake, a
+    // link to a device or a /proc file) fails to load like a missing one.
+    const safefile::ReadResult code = safefile::readDataFile(path, safefile::MaxCodeFileBytes);
+    if (!code.ok())
         return false;
-    const QByteArray bytes = file.readAll();
-    m_ui->RichEdit_Code->setPlainText(
-        codeBoxText(byDeclaration ? charset::decodeDeclared(bytes) : big5::decode(bytes)));
+    m_ui->RichEdit_Code->setPlainText(codeBoxText(
+        byDeclaration ? charset::decodeDeclared(code.bytes) : big5::decode(code.bytes)));
     return true;
 }
 
@@ -612,8 +609,9 @@ void TForm_Main::SpeedButton_SaveClick()
     m_lastSaveName = *chosen;
     const QString target = output::saveTarget(*chosen);
 
-    // Only the file that is written is asked about and replaced.
-    if (QFileInfo::exists(target)
+    // Only the file that is written is asked about and replaced; a link there is replaced
+    // by the page, so a dangling one is asked about too.
+    if ((QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         && m_seam.messageBox(this, QStringLiteral("文件已經存在,是否覆蓋?"), Warning,
                              platform::MbYesNo | platform::MbIconQuestion)
             != platform::IdYes)
