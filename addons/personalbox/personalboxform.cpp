@@ -624,8 +624,8 @@ void PersonalBoxForm::previewClicked()
             // No usable image list: the page is previewed without images.
         }
     }
-    const output::PreviewResult written = output::writePreview(
-        m_folders, u"personalbox-preview.htm"_s,
+    const output::PreviewResult written = output::writePreview(m_folders,
+        u"personalbox-preview.htm"_s,
         output::encodePage(m_code->toPlainText(), m_store.settings().pageEncoding()), images, true);
     if (!written.error.isEmpty()) {
         m_prompter->warn(this, written.error);

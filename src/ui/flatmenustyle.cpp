@@ -87,7 +87,7 @@ void FlatMenuStyle::drawControl(ControlElement element, const QStyleOption *opti
             painter->drawEllipse(QPointF(c) + QPointF(0.5, 0.5), 3.5, 3.5);
         } else {
             painter->setPen(QPen(ink, 1.6));
-            const QPointF mark[] = {c + QPointF(-4, 0), c + QPointF(-1, 3), c + QPointF(4, -3)};
+            const QPointF mark[] = { c + QPointF(-4, 0), c + QPointF(-1, 3), c + QPointF(4, -3) };
             painter->drawPolyline(mark, 3);
         }
     }

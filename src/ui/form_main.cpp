@@ -38,10 +38,10 @@
 #include "output/previewfile.h"
 #include "searchpanel.h"
 #include "settings.h"
-#include "skininput.h"
-#include "skinresources.h"
 #include "sharpskin.h"
+#include "skininput.h"
 #include "skinpalette.h"
+#include "skinresources.h"
 #include "ui_form_main.h"
 
 namespace vantelle::ui {
@@ -562,10 +562,10 @@ void TForm_Main::SpeedButton_PreviewClick()
             // A damaged image count leaves the preview without images, not without a page.
         }
     }
-    const output::PreviewResult written = output::writePreview(
-        m_folders, QStringLiteral("example.htm"),
-        output::encodePage(m_ui->RichEdit_Code->toPlainText(), m_settings.pageEncoding()), images,
-        m_folders.mode() == Folders::Mode::Installed);
+    const output::PreviewResult written
+        = output::writePreview(m_folders, QStringLiteral("example.htm"),
+            output::encodePage(m_ui->RichEdit_Code->toPlainText(), m_settings.pageEncoding()),
+            images, m_folders.mode() == Folders::Mode::Installed);
     if (!written.error.isEmpty()) {
         failureMessage(written.error);
         return;

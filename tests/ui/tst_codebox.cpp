@@ -8,8 +8,8 @@
 #include <QTextLayout>
 #include <QtTest>
 
-#include "ui/codehighlighter.h"
 #include "settings/usersettings.h"
+#include "ui/codehighlighter.h"
 #include "windowharness.h"
 
 using namespace Qt::StringLiterals;

@@ -433,9 +433,9 @@ void TestMainWindow::menus_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("items"); // "-" for a separator
     QTest::newRow("settings") << u"ToolButton_Set"_s
-                              << QStringList{u"代碼字體(&F)..."_s, u"背景顏色(&C).."_s, u"語法著色"_s, u"-"_s,
-                                             u"網頁編碼：Big5"_s, u"網頁編碼：UTF-8"_s, u"-"_s,
-                                             u"退出程序(&X)"_s};
+                              << QStringList { u"代碼字體(&F)..."_s, u"背景顏色(&C).."_s,
+                                     u"語法著色"_s, u"-"_s, u"網頁編碼：Big5"_s,
+                                     u"網頁編碼：UTF-8"_s, u"-"_s, u"退出程序(&X)"_s };
     QTest::newRow("code") << u"ToolButton_Code"_s
                           << QStringList{u"複製(&C)"_s, u"貼上(&V)"_s, u"剪下(&X)"_s, u"-"_s, u"預覽特效"_s,
                                          u"複製特效(&L)"_s, u"儲存特效(&S)"_s, u"-"_s, u"搜尋特效(&S)…"_s};

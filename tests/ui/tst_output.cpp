@@ -78,7 +78,7 @@ void TestOutput::previewAfterStartUp()
     h.click("SpeedButton_Preview");
     const QString file = h.fx.path(u"images/example.htm"_s);
     QCOMPARE(h.fx.read(u"images/example.htm"_s),
-             Declared + vantelle::big5::encode(vantelle::ui::welcomeText()));
+        Declared + vantelle::big5::encode(vantelle::ui::welcomeText()));
     QCOMPARE(h.seam.opened.size(), 1);
     QCOMPARE(h.seam.opened[0].url, QUrl::fromLocalFile(file));
     QCOMPARE(h.seam.opened[0].show, vantelle::platform::ShowCommand::Maximized);
@@ -212,21 +212,25 @@ void TestOutput::save_data()
     QTest::addColumn<QString>("written");    // the file written, empty for none
     QTest::addColumn<QStringList>("kept");   // files left as they were
     const int yes = vantelle::platform::IdYes, no = vantelle::platform::IdNo;
-    QTest::newRow("typed a") << u"a"_s << QStringList{} << 0 << u"a.htm"_s << QStringList{};
-    QTest::newRow("a.html kept") << u"a.html"_s << QStringList{} << 0 << u"a.html"_s << QStringList{};
-    QTest::newRow("A.HTM kept") << u"A.HTM"_s << QStringList{} << 0 << u"A.HTM"_s << QStringList{};
-    QTest::newRow("a.Html kept") << u"a.Html"_s << QStringList{} << 0 << u"a.Html"_s << QStringList{};
-    QTest::newRow("a.txt appends") << u"a.txt"_s << QStringList{} << 0 << u"a.txt.htm"_s << QStringList{};
-    QTest::newRow("a. appends") << u"a."_s << QStringList{} << 0 << u"a..htm"_s << QStringList{};
-    QTest::newRow("a.html exists, yes") << u"a.html"_s << QStringList{u"a.html"_s} << yes << u"a.html"_s
-                                        << QStringList{};
-    QTest::newRow("a.html beside a.html.htm") << u"a.html"_s << QStringList{u"a.html.htm"_s} << 0
-                                              << u"a.html"_s << QStringList{u"a.html.htm"_s};
+    QTest::newRow("typed a") << u"a"_s << QStringList {} << 0 << u"a.htm"_s << QStringList {};
+    QTest::newRow("a.html kept") << u"a.html"_s << QStringList {} << 0 << u"a.html"_s
+                                 << QStringList {};
+    QTest::newRow("A.HTM kept") << u"A.HTM"_s << QStringList {} << 0 << u"A.HTM"_s
+                                << QStringList {};
+    QTest::newRow("a.Html kept") << u"a.Html"_s << QStringList {} << 0 << u"a.Html"_s
+                                 << QStringList {};
+    QTest::newRow("a.txt appends")
+        << u"a.txt"_s << QStringList {} << 0 << u"a.txt.htm"_s << QStringList {};
+    QTest::newRow("a. appends") << u"a."_s << QStringList {} << 0 << u"a..htm"_s << QStringList {};
+    QTest::newRow("a.html exists, yes")
+        << u"a.html"_s << QStringList { u"a.html"_s } << yes << u"a.html"_s << QStringList {};
+    QTest::newRow("a.html beside a.html.htm") << u"a.html"_s << QStringList { u"a.html.htm"_s } << 0
+                                              << u"a.html"_s << QStringList { u"a.html.htm"_s };
     QTest::newRow("page.htm new") << u"page.htm"_s << QStringList{} << 0 << u"page.htm"_s << QStringList{};
     QTest::newRow("page.htm exists, yes") << u"page.htm"_s << QStringList{u"page.htm"_s} << yes
                                           << u"page.htm"_s << QStringList{};
-    QTest::newRow("page.htm exists, no") << u"page.htm"_s << QStringList{u"page.htm"_s} << no
-                                         << QString() << QStringList{u"page.htm"_s};
+    QTest::newRow("page.htm exists, no") << u"page.htm"_s << QStringList { u"page.htm"_s } << no
+                                         << QString() << QStringList { u"page.htm"_s };
     QTest::newRow("notes beside notes.htm kept") << u"notes"_s << QStringList{u"notes"_s} << 0
                                                  << u"notes.htm"_s << QStringList{u"notes"_s};
     QTest::newRow("notes.htm exists, yes keeps notes")
@@ -256,7 +260,7 @@ void TestOutput::save()
         h.seam.messageAnswers.enqueue(answer);
     h.click("SpeedButton_Save");
 
-    QCOMPARE(h.seam.saveFilters, QStringList{u"網頁文件(*.htm *.html)|*.htm;*.html"_s});
+    QCOMPARE(h.seam.saveFilters, QStringList { u"網頁文件(*.htm *.html)|*.htm;*.html"_s });
     if (answer) {
         QCOMPARE(h.seam.messages.size(), 1);
         QCOMPARE(h.seam.messages[0].text, Question);
