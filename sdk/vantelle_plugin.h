@@ -7,7 +7,15 @@
 //
 //   ShowForm(panel)   called once, right after loading. `panel` is the host's code panel;
 //                     create your form as a child of it (it fills the panel, on top of the
-//                     host's code box, which stays where it is).
+//                     host's code box, which stays where it is). The user can resize the
+//                     panel (the splitter beside it): keep the form the panel's size, for
+//                     instance with an event filter on `panel` that sets the form's geometry
+//                     to panel->rect() on QEvent::Resize. Do not put the form into the
+//                     panel's layout, which holds the code box.
+//                     If ShowForm throws, the host still calls CloseForm once, right after,
+//                     so that you can free what you made: CloseForm must cope with a form
+//                     that is half built or missing. Then the host deletes what of yours is
+//                     left in the panel and releases the library.
 //   CloseForm()       called once, just before the library is released. Delete your form
 //                     synchronously (plain `delete`, never deleteLater()): nothing of the
 //                     plug-in may run after this returns.

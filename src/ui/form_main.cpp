@@ -13,10 +13,14 @@
 #include <QSplitterHandle>
 #include <QToolButton>
 
+#include <utility>
+
+#include "accessiblenames.h"
 #include "catalogue/big5.h"
 #include "catalogue/filename.h"
 #include "catalogue/listing.h"
 #include "catalogue/records.h"
+#include "catalogue/safefile.h"
 #include "categorymodel.h"
 #include "codebox.h"
 #include "codehighlighter.h"
@@ -26,20 +30,17 @@
 #include "folders/nocase.h"
 #include "folders/personalpath.h"
 #include "form_about.h"
+#include "keyboard.h"
 #include "output/pagefile.h"
 #include "output/previewfile.h"
 #include "searchpanel.h"
 #include "settings.h"
 #include "skininput.h"
+#include "skinresources.h"
+#include "sharpskin.h"
+#include "skinpalette.h"
 #include "ui_form_main.h"
 #include "usersettings.h"
-
-// The skin's resources sit in this static library; naming them keeps the linker from
-// dropping them. Q_INIT_RESOURCE cannot stand inside a namespace.
-static void registerSkin()
-{
-    Q_INIT_RESOURCE(skin);
-}
 
 namespace vantelle::ui {
 
@@ -50,9 +51,6 @@ namespace {
 const QString Warning = QStringLiteral("警告");
 const QString LoadFailed = QStringLiteral("加載該特效失敗！");
 constexpr int DesignListWidth = 185;
-// A code file beyond this is no effect (a disk image copied by mistake, say): reading it
-// whole would exhaust memory, so it fails to load like a missing one.
-constexpr qint64 MaxCodeFileSize = 64 * 1024 * 1024;
 
 // QTextDocument spends about 5 us on every block it creates, so a code file of 27,000
 // lines took 40 times as long to show as to read and decode. A long text goes into the
@@ -123,8 +121,10 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
     , m_seam(seam)
 {
     Form_Main = this;
-    registerSkin();
+    registerSkinResources();
     m_ui->setupUi(this);
+    applySkinPalette(this);
+    useSharpSkin(this);
     setFixedSize(700, 507);
     applyDesignLook();
     buildMenus();
@@ -145,7 +145,7 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
     m_fontChoice.color = palette().color(QPalette::WindowText);
     wireHandlers();
 
-    if (const QScreen *screen = this->screen())
+    if (const QScreen *screen = this->screen(); screen && canPlaceWindows())
         move(screen->availableGeometry().center() - rect().center());
     FormCreate();
 }
@@ -202,6 +202,7 @@ QMenu *TForm_Main::newMenu(const char *name)
     auto *menu = new QMenu(this);
     menu->setObjectName(QLatin1String(name));
     menu->setStyle(m_menuStyle);
+    applySkinPalette(menu);
     menu->setFont(mingFont(12));
     return menu;
 }
@@ -274,6 +275,8 @@ void TForm_Main::wireHandlers()
     input->addHotSpot(m_ui->Image_Minimize, [this] { Image_MinimizeClick(); });
     input->addHotSpot(m_ui->Image_Close, [this] { Image_CloseClick(); });
     m_ui->ListView_JspName->viewport()->installEventFilter(this);
+    new KeyboardAccess(this);
+    setMainWindowAccessibility(this);
 
     connect(m_categoryButtons, &QButtonGroup::idClicked, this,
             [this](int id) { LoadCategory(EffectCategory(id)); });
@@ -327,9 +330,13 @@ void TForm_Main::wireHandlers()
 bool TForm_Main::eventFilter(QObject *watched, QEvent *event)
 {
     // The list reports its click after the selection has followed the press.
-    if (watched == m_ui->ListView_JspName->viewport() && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
+    if (watched == m_ui->ListView_JspName->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        m_listPressed = event->type() == QEvent::MouseButtonPress;
+        if (!m_listPressed)
+            QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -470,12 +477,12 @@ void TForm_Main::ShowSelectedEffect()
 
 bool TForm_Main::loadCodeFile(const QString &path)
 {
-    QFile file(path);
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() > MaxCodeFileSize
-        || !file.open(QIODevice::ReadOnly))
+    // Only a regular file up to the cap: a bigger one (a disk image copied by mistake, a
+    // link to a device or a /proc file) fails to load like a missing one.
+    const safefile::ReadResult code = safefile::readDataFile(path, safefile::MaxCodeFileBytes);
+    if (!code.ok())
         return false;
-    m_ui->RichEdit_Code->setPlainText(codeBoxText(big5::decode(file.readAll())));
+    m_ui->RichEdit_Code->setPlainText(codeBoxText(big5::decode(code.bytes)));
     return true;
 }
 
@@ -516,6 +523,9 @@ void TForm_Main::setOutputCommandsEnabled(bool enabled)
 void TForm_Main::failureMessage(const QString &text)
 {
     m_seam.messageBox(this, text, Warning, platform::MbOk | platform::MbIconError);
+    // A box opened by the press of a click takes its release: the click still counts.
+    if (std::exchange(m_listPressed, false))
+        QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
 }
 
 // --- Output ----------------------------------------------------------------------------
@@ -590,8 +600,9 @@ void TForm_Main::SpeedButton_SaveClick()
     m_lastSaveName = *chosen;
     const QString target = output::saveTarget(*chosen);
 
-    // Only the file that is written is asked about and replaced.
-    if (QFileInfo::exists(target)
+    // Only the file that is written is asked about and replaced; a link there is replaced
+    // by the page, so a dangling one is asked about too.
+    if ((QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         && m_seam.messageBox(this, QStringLiteral("文件已經存在,是否覆蓋?"), Warning,
                              platform::MbYesNo | platform::MbIconQuestion)
             != platform::IdYes)

@@ -121,6 +121,7 @@ private:
     EffectCategory m_categoryBeforeSearch = EffectCategory::Good;
     bool m_searchChose = false; // a match was chosen since the search opened
     TForm_About *m_about = nullptr;
+    bool m_listPressed = false;           // a left press on the list awaits its release
     QString m_lastSaveName;               // the save dialog offers it again
     platform::FontChoice m_fontChoice;    // the font dialog's own font
     QColor m_backgroundChoice = Qt::black; // the colour dialog's own colour

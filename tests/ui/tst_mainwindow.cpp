@@ -30,6 +30,7 @@ private Q_SLOTS:
     void stepButtons();
     void stepButtonsOnEmptyList();
     void listClickSetsHint();
+    void hintSetWhenTheMessageBoxTookTheRelease();
     void drag_data();
     void drag();
     void closeUnloadsOnce_data();
@@ -302,6 +303,22 @@ void TestMainWindow::listClickSetsHint()
     h.clearSelection();
     h.window->ListView_JspNameClick();
     QCOMPARE(h.list()->toolTip(), QString());
+}
+
+void TestMainWindow::hintSetWhenTheMessageBoxTookTheRelease()
+{
+    WindowHarness h;
+    h.fx.writeText(QStringLiteral("system/jsp.vrn"), iniText({"[Time]", "Number=3"}));
+    h.open();
+    h.click("ToolButton_Time");
+    // The press selects an effect whose file is missing; the modal failure message then
+    // takes the release, so the list never sees it.
+    QAbstractItemView *view = h.list();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(2, 0)).center());
+    QCOMPARE(h.seam.messages.size(), 1);
+    QCOMPARE(h.seam.messages[0].text, QStringLiteral("加載該特效失敗！"));
+    QTRY_COMPARE(h.list()->toolTip(), QStringLiteral("第3個特效"));
 }
 
 // Steps: p = press, m = move, r = release; L / R the button; then x,y in the title image.
