@@ -159,7 +159,7 @@ scaled_size() { # environment assignment or "", Xft.dpi or ""; prints WIDTHxHEIG
   env $1 "$work/Vantelle/vantelle" >"$work/app.log" 2>&1 &
   app=$!
   local w
-  w=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name '^Vantellev3.6$' | head -n1)
+  w=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name "^${title//./\\.}\$" | head -n1)
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$w")"
   echo "${WIDTH}x$HEIGHT"
