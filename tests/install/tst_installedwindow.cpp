@@ -20,6 +20,7 @@ private Q_SLOTS:
     void init();
     void catalogueCopiedFromWindows();
     void previewGoesToTheCacheWithItsImages();
+    void previewFolderThatCannotBeMadeIsNamed();
     void personalEffectsFromTheDataRoot();
     void boxWritesIntoTheDataRoot();
 
@@ -78,11 +79,27 @@ void TestInstalledWindow::previewGoesToTheCacheWithItsImages()
     QCOMPARE(h->seam.opened.size(), 1);
     QCOMPARE(h->seam.opened[0].url, QUrl::fromLocalFile(preview() + u"example.htm"_s));
     QCOMPARE(Fixture::readFile(preview() + u"example.htm"_s),
-        QByteArray("<img src=\"Slide1.png\"><img src=\"photo.png\">"));
+        QByteArray("<meta charset=\"big5\">\r\n<img src=\"Slide1.png\"><img src=\"photo.png\">"));
     // Named as the page names them, found whatever their case in the catalogue.
     QCOMPARE(Fixture::readFile(preview() + u"Slide1.png"_s), QByteArray("slide"));
     QCOMPARE(Fixture::readFile(preview() + u"photo.png"_s), QByteArray("photo"));
     QVERIFY(!QFile::exists(h->fx.path(u"images/example.htm"_s)));
+}
+
+void TestInstalledWindow::previewFolderThatCannotBeMadeIsNamed()
+{
+    // A file where the cache folder should be.
+    QFile blocker(user->path() + u"/cache"_s);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    openWindow();
+    h->click("SpeedButton_Preview");
+    QCOMPARE(h->seam.opened.size(), 0);
+    QCOMPARE(h->seam.messages.size(), 1);
+    const QString text = h->seam.messages[0].text;
+    QVERIFY2(text.contains(preview().chopped(1)), qPrintable(text));
+    QVERIFY2(text.contains(u"不是資料夾"_s), qPrintable(text));
+    QCOMPARE(h->seam.messages[0].caption, u"警告"_s);
 }
 
 void TestInstalledWindow::personalEffectsFromTheDataRoot()
@@ -132,7 +149,8 @@ void TestInstalledWindow::boxWritesIntoTheDataRoot()
 
     // Its preview goes to the cache too.
     QTest::mouseClick(box->findChild<QPushButton *>(u"PushButton_Preview"_s), Qt::LeftButton);
-    QCOMPARE(Fixture::readFile(preview() + u"personalbox-preview.htm"_s), QByteArray("<b>x</b>"));
+    QCOMPARE(Fixture::readFile(preview() + u"personalbox-preview.htm"_s),
+        QByteArray("<meta charset=\"big5\">\r\n<b>x</b>"));
 
     h->click("ToolButton_Personal");
     h->clickRow(0);
