@@ -23,6 +23,7 @@ private Q_SLOTS:
     void webLinks_data();
     void webLinks();
     void aboutIsModal();
+    void aboutBuiltOnFirstUse();
     void aboutCloses_data();
     void aboutCloses();
     void aboutDrag();
@@ -194,6 +195,33 @@ void TestAppearance::aboutIsModal()
     whileAboutShown(h, about, [&] { QCOMPARE(about.pos(), firstPlace + QPoint(30, 30)); });
     // Closed, it gives the keyboard back to the main window (no window manager does).
     QTRY_COMPARE(QApplication::activeWindow(), h.window.get());
+}
+
+void TestAppearance::aboutBuiltOnFirstUse()
+{
+    WindowHarness h;
+    h.open();
+    // Start-up does not build it; the first About_Me does, and later ones show the same.
+    QVERIFY(!h.window->findChild<vantelle::ui::TForm_About *>());
+    QList<QWidget *> shown;
+    const auto showAbout = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            shown.append(modal);
+            if (modal)
+                modal->close();
+        });
+        h.trigger("About_Me");
+    };
+    showAbout();
+    showAbout();
+    QCOMPARE(shown.size(), 2);
+    auto *about = qobject_cast<vantelle::ui::TForm_About *>(shown[0]);
+    QVERIFY(about);
+    QCOMPARE(shown[1], about);
+    QCOMPARE(about->size(), QSize(311, 156));
+    QCOMPARE(about->parentWidget(), h.window.get());
+    QVERIFY(!about->isVisible());
 }
 
 void TestAppearance::aboutCloses_data()
