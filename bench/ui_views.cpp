@@ -265,6 +265,55 @@ BENCHMARK(BM_SwitchToLargeCategory)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// --- Selecting a row of a large category ----------------------------------------------
+
+// The last row against the first, in turns: a selection must not scan the whole index.
+void BM_SelectLastRow(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    Catalogue cat(indexFile(count));
+    cat.open();
+    QTest::mouseClick(cat.child<QToolButton>("ToolButton_Time"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    auto *list = cat.child<QAbstractItemView>("ListView_JspName");
+    if (list->model()->rowCount() != count) {
+        state.SkipWithError("the list did not show the category");
+        return;
+    }
+    const QModelIndex first = list->model()->index(0, 0);
+    const QModelIndex last = list->model()->index(count - 1, 0);
+    const QModelIndex middle = list->model()->index(count / 2, 0);
+
+    QElapsedTimer clock;
+    double lastSeconds = 0, firstSeconds = 0;
+    for (auto _ : state) {
+        list->setCurrentIndex(middle);
+        clock.start();
+        list->setCurrentIndex(first);
+        const double f = double(clock.nsecsElapsed()) / 1e9;
+        list->setCurrentIndex(middle);
+        clock.start();
+        list->setCurrentIndex(last);
+        const double l = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(l);
+        lastSeconds += l;
+        firstSeconds += f;
+    }
+    const double n = double(state.iterations());
+    state.counters["last_ms"] = 1000 * lastSeconds / n;
+    state.counters["first_ms"] = 1000 * firstSeconds / n;
+    state.counters["ratio"] = lastSeconds / firstSeconds;
+    state.counters["limit"] = 2.0;
+}
+BENCHMARK(BM_SelectLastRow)
+    ->ArgName("records")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->MinTime(1.0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // --- Showing a 1 MB effect code file ------------------------------------------------------
 
 void BM_ShowLargeCodeFile(benchmark::State &state)
