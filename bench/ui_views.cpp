@@ -260,7 +260,9 @@ void BM_SwitchToLargeCategory(benchmark::State &state)
 }
 BENCHMARK(BM_SwitchToLargeCategory)
     ->ArgName("records")
+    ->Arg(1000)
     ->Arg(10000)
+    ->Arg(100000)
     ->MinTime(2.0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -318,15 +320,15 @@ BENCHMARK(BM_SelectLastRow)
 
 void BM_ShowLargeCodeFile(benchmark::State &state)
 {
-    // Row 0 a small effect to step away to, row 1 the 1 MB one. range(0) records in [Time]
-    // besides, since every selection reads the index again.
+    // Row 0 a small effect to step away to, row 1 one of range(1) MB. range(0) records in
+    // [Time] besides, as every selection looks its record up in the index.
     const int count = int(state.range(0));
     Catalogue cat(indexFile(count));
     const QString smallPath = effectCodeFilePath(cat.exeDir, EffectCategory::Time, 1);
     const QString largePath = effectCodeFilePath(cat.exeDir, EffectCategory::Time, 2);
     writeFile(
         smallPath, big5::encode(u"<script>\n// 小特效\ndocument.write('時間');\n</script>\n"));
-    const QByteArray large = codeFile(1 << 20);
+    const QByteArray large = codeFile(qsizetype(state.range(1)) << 20);
     writeFile(largePath, large);
     // Both rows must be plain effects whatever the generator drew.
     {
@@ -384,9 +386,11 @@ void BM_ShowLargeCodeFile(benchmark::State &state)
     reportRatio(state, windowSeconds, aloneSeconds, 3.0);
 }
 BENCHMARK(BM_ShowLargeCodeFile)
-    ->ArgName("index_records")
-    ->Arg(2)
-    ->Arg(10000)
+    ->ArgNames({ "index_records", "MB" })
+    ->Args({ 2, 1 })
+    ->Args({ 10000, 1 })
+    ->Args({ 2, 10 })
+    ->Args({ 2, 60 })
     ->MinTime(2.0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

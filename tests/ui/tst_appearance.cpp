@@ -24,6 +24,7 @@ private Q_SLOTS:
     void webLinks();
     void aboutIsModal();
     void aboutBuiltOnFirstUse();
+    void designFaceLooksAsSubstituted();
     void aboutCloses_data();
     void aboutCloses();
     void aboutDrag();
@@ -222,6 +223,23 @@ void TestAppearance::aboutBuiltOnFirstUse()
     QCOMPARE(about->size(), QSize(311, 156));
     QCOMPARE(about->parentWidget(), h.window.get());
     QVERIFY(!about->isVisible());
+}
+
+// The design face is asked for by its installed family first; the window must look exactly
+// as when it asked for 細明體 and start-up's substitution found the same face.
+void TestAppearance::designFaceLooksAsSubstituted()
+{
+    QFont::insertSubstitution(u"細明體"_s, u"AR PL UMing TW"_s);
+    WindowHarness h;
+    h.open();
+    const QImage named = h.window->grab().toImage();
+    QFont substituted(u"細明體"_s);
+    substituted.setPixelSize(12);
+    h.window->setFont(substituted);
+    h.code()->setFont(substituted);
+    QCoreApplication::processEvents();
+    QCOMPARE(QFontInfo(h.code()->font()).family(), u"AR PL UMing TW"_s);
+    QCOMPARE(h.window->grab().toImage(), named);
 }
 
 void TestAppearance::aboutCloses_data()
