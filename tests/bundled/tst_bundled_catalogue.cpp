@@ -269,11 +269,12 @@ void TestBundledCatalogue::records()
         return; // the library itself: wizardLibraries()
     }
 
-    // The code file: a page fragment in clean Big5 that declares its charset first.
+    // The code file: a page fragment in clean Big5 that opens with its description and
+    // declares no charset (the page it is pasted into, or Preview and Save, do that).
     const QByteArray code = readAll(effectCodeFilePath(runDir(), category, number));
     QVERIFY2(!code.isEmpty(), qPrintable(effectCodeFilePath(runDir(), category, number)));
-    QVERIFY2(code.startsWith("<meta charset=\"big5\">\r\n"),
-        "first line is not <meta charset=\"big5\">");
+    QVERIFY2(code.startsWith("<!-- "), "first line is not the description comment");
+    QVERIFY2(!code.toLower().contains("charset"), "declares a charset");
     QVERIFY2(crlfOnly(code), "line ends are not all CR LF");
     QVERIFY2(cleanBig5(code), "not clean Big5");
     // Preview and Save in Big5 write the file as it came, with a declaration added at most.
