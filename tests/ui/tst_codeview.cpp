@@ -1,0 +1,135 @@
+// The read-only code view: the text it gives back, selection and Copy as the editor does
+// them, colouring carried across its state checkpoints, and edits passed on.
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "syntax/htmltokenizer.h"
+#include "ui/codeview.h"
+
+using namespace Qt::StringLiterals;
+using vantelle::ui::CodeView;
+
+class TestCodeView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void plainTextAsTheEditorGivesIt_data();
+    void plainTextAsTheEditorGivesIt();
+    void dragSelectsAndCopiesPlainText();
+    void selectAllCopiesEverything();
+    void colouringCarriesStateAcrossCheckpoints();
+    void editKeyIsPassedOn();
+};
+
+void TestCodeView::plainTextAsTheEditorGivesIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("crlf") << u"<p>\r\n中文\r\n"_s;
+    QTest::newRow("mixed ends") << u"a\rb\nc\r\nd\r\r\ne"_s;
+    QTest::newRow("lone cr at end") << u"x\r"_s;
+    QTest::newRow("nbsp and tab") << u"\u00a0\tx\n"_s;
+}
+
+void TestCodeView::plainTextAsTheEditorGivesIt()
+{
+    QFETCH(QString, text);
+    CodeView view;
+    view.setText(text);
+    QPlainTextEdit editor;
+    editor.setPlainText(text);
+    QCOMPARE(view.toPlainText(), editor.toPlainText());
+    QCOMPARE(view.lineCount(), qsizetype(editor.document()->blockCount()));
+}
+
+void TestCodeView::dragSelectsAndCopiesPlainText()
+{
+    CodeView view;
+    view.resize(400, 300);
+    view.setText(u"first line\r\nsecond line\r\nthird line\r\n"_s);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const int lineHeight = view.fontMetrics().lineSpacing();
+    const QPoint from(4, 4 + lineHeight / 2);
+    const QPoint to(view.viewport()->width() - 10, 4 + lineHeight + lineHeight / 2);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view.viewport(), to);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
+    QCOMPARE(view.selectedText(), u"first line\nsecond line"_s);
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->formats(), QStringList { u"text/plain"_s });
+    QCOMPARE(data->text(), u"first line\nsecond line"_s);
+}
+
+void TestCodeView::selectAllCopiesEverything()
+{
+    CodeView view;
+    QString text;
+    for (int i = 0; i < 500; ++i)
+        text += u"<div>行 %1</div>\r\n"_s.arg(i);
+    view.setText(text);
+    view.show();
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString(text).replace(u"\r\n"_s, u"\n"_s));
+}
+
+void TestCodeView::colouringCarriesStateAcrossCheckpoints()
+{
+    // A comment opened on the first line and closed far below: every line between is
+    // comment, whichever order the lines are asked for in.
+    const int lines = 5 * CodeView::StateInterval;
+    QString text = u"<!-- open\n"_s;
+    for (int i = 1; i < lines; ++i)
+        text += u"<b>%1</b>\n"_s.arg(i);
+    text += u"--> <b>x</b>\n"_s;
+    CodeView view;
+    view.setText(text);
+    for (const qsizetype line : { qsizetype(lines - 3), qsizetype(1), qsizetype(lines / 2) }) {
+        const auto formats = view.lineFormats(line);
+        QCOMPARE(formats.size(), 1);
+        QCOMPARE(formats.front().start, 0);
+        QCOMPARE(formats.front().length, int(u"<b>%1</b>"_s.arg(line).size()));
+    }
+    // After the close the tags are coloured as tags again, like a sequential pass says.
+    std::vector<vantelle::syntax::Span> spans;
+    vantelle::syntax::LineState state = vantelle::syntax::DocumentStart;
+    const QStringList all = view.toPlainText().split(u'\n');
+    for (int i = 0; i <= lines; ++i) {
+        spans.clear();
+        state = vantelle::syntax::tokenizeLine(all.at(i), state, spans);
+    }
+    const auto formats = view.lineFormats(lines);
+    QCOMPARE(qsizetype(formats.size()), qsizetype(spans.size()));
+    for (qsizetype k = 0; k < formats.size(); ++k) {
+        QCOMPARE(formats.at(k).start, spans[std::size_t(k)].start);
+        QCOMPARE(formats.at(k).length, spans[std::size_t(k)].length);
+    }
+    view.setColouring(false);
+    QVERIFY(view.lineFormats(lines).isEmpty());
+}
+
+void TestCodeView::editKeyIsPassedOn()
+{
+    CodeView view;
+    view.setText(u"abc\ndef\n"_s);
+    view.setSelection(5, 5);
+    QSignalSpy spy(&view, &CodeView::editRequested);
+    QTest::keyClick(&view, Qt::Key_X);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.front().front().value<qsizetype>(), qsizetype(5));
+    QCOMPARE(view.toPlainText(), u"abc\ndef\n"_s);
+}
+
+QTEST_MAIN(TestCodeView)
+#include "tst_codeview.moc"
