@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextOption>
 
@@ -215,11 +216,44 @@ qsizetype CodeView::positionAt(const QPoint &point)
     return -1;
 }
 
+void CodeView::handOver(QPlainTextEdit &editor, const QString &editorText) const
+{
+    const qsizetype top = lineStart(firstVisibleLine());
+    editor.setPlainText(editorText);
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(int(m_anchor));
+    cursor.setPosition(int(m_position), QTextCursor::KeepAnchor);
+    editor.setTextCursor(cursor);
+    // The editor scrolls by visual lines; step until the view's top line is at its top.
+    QScrollBar *bar = editor.verticalScrollBar();
+    const int lineHeight = std::max(1, editor.fontMetrics().lineSpacing());
+    QTextCursor atTop(editor.document());
+    atTop.setPosition(int(top));
+    for (int step = 0; step < 8; ++step) {
+        const int offset = editor.cursorRect(atTop).top() - (bar->value() == 0 ? int(Margin) : 0);
+        const int lines = offset / lineHeight;
+        if (lines == 0)
+            break;
+        bar->setValue(bar->value() + lines);
+    }
+}
+
 void CodeView::updateScrollBar()
 {
     const int lineHeight = std::max(1, fontMetrics().lineSpacing());
     const int page = std::max(1, viewport()->height() / lineHeight);
-    verticalScrollBar()->setRange(0, int(std::max<qsizetype>(0, lineCount() - 1)));
+    // As in the editor, the last line can go no higher than the bottom of a full page.
+    qsizetype last = lineCount() - 1;
+    qreal filled = 2 * Margin;
+    while (last > 0) {
+        QTextLayout layout;
+        layoutLine(layout, last);
+        filled += layout.boundingRect().height();
+        if (filled > viewport()->height())
+            break;
+        --last;
+    }
+    verticalScrollBar()->setRange(0, int(std::max<qsizetype>(0, last + (last > 0))));
     verticalScrollBar()->setPageStep(page);
     verticalScrollBar()->setSingleStep(1);
 }

@@ -10,6 +10,8 @@
 
 #include "syntax/htmltokenizer.h"
 
+class QPlainTextEdit;
+
 namespace vantelle::ui {
 
 // A read-only view of a long code text: an index of line starts, only the visible lines
@@ -48,6 +50,10 @@ public:
     QList<QTextLayout::FormatRange> lineFormats(qsizetype line);
     // The position under a point of the viewport, or -1 below the last line.
     qsizetype positionAt(const QPoint &point);
+
+    // Fills `editor` with `editorText` (this text, its lines grouped into blocks as the
+    // owner does, same positions) and gives it this view's selection, caret and top line.
+    void handOver(QPlainTextEdit &editor, const QString &editorText) const;
 
 Q_SIGNALS:
     // A key or command that edits the text reached the view; `position` is where the

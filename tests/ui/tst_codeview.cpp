@@ -25,6 +25,8 @@ private Q_SLOTS:
     void selectAllCopiesEverything();
     void colouringCarriesStateAcrossCheckpoints();
     void editKeyIsPassedOn();
+    void handOverKeepsCaretAndScroll_data();
+    void handOverKeepsCaretAndScroll();
 };
 
 void TestCodeView::plainTextAsTheEditorGivesIt_data()
@@ -129,6 +131,52 @@ void TestCodeView::editKeyIsPassedOn()
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.front().front().value<qsizetype>(), qsizetype(5));
     QCOMPARE(view.toPlainText(), u"abc\ndef\n"_s);
+}
+
+void TestCodeView::handOverKeepsCaretAndScroll_data()
+{
+    QTest::addColumn<int>("topLine");
+    QTest::newRow("top") << 0;
+    QTest::newRow("middle") << 1234;
+    QTest::newRow("near the end") << 2990;
+}
+
+void TestCodeView::handOverKeepsCaretAndScroll()
+{
+    // Lines of mixed length, some wrapping several times; the editor gets them 32 to a
+    // block as the window gives long texts.
+    QFETCH(int, topLine);
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += u"<p>第 %1 行</p>%2\r\n"_s.arg(i).arg(QString(i % 7 * 23, u'x'));
+    CodeView view;
+    view.resize(400, 300);
+    view.setText(text);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.verticalScrollBar()->setValue(topLine);
+    const QPoint click(60, 3 * view.fontMetrics().lineSpacing() + 2);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, click);
+    const qsizetype caret = view.position();
+    QVERIFY(caret > 0);
+
+    QString grouped = view.toPlainText();
+    int inBlock = 0;
+    for (QChar &ch : grouped)
+        if (ch == u'\n')
+            ch = ++inBlock % 32 ? QChar::LineSeparator : QChar(u'\n');
+    QPlainTextEdit editor;
+    editor.setFont(view.font());
+    editor.resize(view.size());
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    view.handOver(editor, grouped);
+    QCOMPARE(editor.textCursor().position(), int(caret));
+    QCOMPARE(editor.toPlainText(), view.toPlainText());
+    // The same character under every point: nothing moved.
+    // The same line at the top: nothing jumped.
+    QCOMPARE(
+        editor.cursorForPosition(QPoint(0, 10)).position(), int(view.positionAt(QPoint(0, 10))));
 }
 
 QTEST_MAIN(TestCodeView)
