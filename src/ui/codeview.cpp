@@ -10,6 +10,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 #include "codehighlighter.h"
 
@@ -140,6 +141,12 @@ int CodeView::firstVisibleLine() const
     return verticalScrollBar()->value();
 }
 
+qreal CodeView::topOffset() const
+{
+    // The editor leaves the document margin above the first line only.
+    return firstVisibleLine() == 0 ? Margin : 0;
+}
+
 syntax::LineState CodeView::stateBefore(qsizetype line)
 {
     const std::size_t checkpoint = std::size_t(line / StateInterval);
@@ -191,16 +198,20 @@ void CodeView::layoutLine(QTextLayout &layout, qsizetype line)
     qreal height = 0;
     layout.beginLayout();
     for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        // Line heights as the editor's plain text layout gives them.
+        l.setLeadingIncluded(true);
         l.setLineWidth(width);
         l.setPosition(QPointF(Margin, height));
         height += l.height();
+        if (l.leading() < 0)
+            height += std::ceil(l.leading());
     }
     layout.endLayout();
 }
 
 qsizetype CodeView::positionAt(const QPoint &point)
 {
-    qreal top = Margin;
+    qreal top = topOffset();
     for (qsizetype line = firstVisibleLine(); line < lineCount(); ++line) {
         QTextLayout layout;
         layoutLine(layout, line);
@@ -220,6 +231,9 @@ void CodeView::handOver(QPlainTextEdit &editor, const QString &editorText) const
 {
     const qsizetype top = lineStart(firstVisibleLine());
     editor.setPlainText(editorText);
+    // The editor shows its scroll bar from a queued call; take it now, so that lines are
+    // wrapped at the width the view has before anything is measured.
+    QCoreApplication::sendPostedEvents(&editor, QEvent::MetaCall);
     QTextCursor cursor(editor.document());
     cursor.setPosition(int(m_anchor));
     cursor.setPosition(int(m_position), QTextCursor::KeepAnchor);
@@ -267,7 +281,7 @@ void CodeView::paintEvent(QPaintEvent *)
     QTextCharFormat selected;
     selected.setBackground(palette().brush(QPalette::Highlight));
     selected.setForeground(palette().brush(QPalette::HighlightedText));
-    qreal top = Margin;
+    qreal top = topOffset();
     for (qsizetype line = firstVisibleLine(); line < lineCount() && top < viewport()->height();
          ++line) {
         QTextLayout layout;

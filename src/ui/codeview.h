@@ -77,6 +77,7 @@ private:
     syntax::LineState stateBefore(qsizetype line);
     void layoutLine(QTextLayout &layout, qsizetype line);
     void updateScrollBar();
+    qreal topOffset() const;
 
     QString m_plain;
     std::vector<qsizetype> m_starts;

@@ -174,9 +174,13 @@ void TestCodeView::handOverKeepsCaretAndScroll()
     QCOMPARE(editor.textCursor().position(), int(caret));
     QCOMPARE(editor.toPlainText(), view.toPlainText());
     // The same character under every point: nothing moved.
-    // The same line at the top: nothing jumped.
-    QCOMPARE(
-        editor.cursorForPosition(QPoint(0, 10)).position(), int(view.positionAt(QPoint(0, 10))));
+    // The same character under every point: nothing moved, lines wrap alike.
+    const int lineHeight = view.fontMetrics().lineSpacing();
+    for (int y = lineHeight / 2 + 4; y < view.viewport()->height() - lineHeight; y += lineHeight)
+        for (const int x : { 0, 60, 200, 390 }) {
+            const QPoint p(x, y);
+            QCOMPARE(editor.cursorForPosition(p).position(), int(view.positionAt(p)));
+        }
 }
 
 QTEST_MAIN(TestCodeView)
