@@ -71,6 +71,26 @@ QString grouped(QString text)
     return text;
 }
 
+// Counts the paints a widget gets: a benchmark that paints nothing measures nothing.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 void report(benchmark::State &state, double shown, double alone)
 {
     const double n = double(state.iterations());
@@ -91,6 +111,7 @@ void BM_ShowCodeFile(benchmark::State &state)
     shownWidget.resize(486, 367);
     shownWidget.show();
     QCoreApplication::processEvents();
+    PaintCounter painted(editor ? box.viewport() : view.viewport());
     QElapsedTimer clock;
     double shown = 0, alone = 0;
     for (auto _ : state) {
@@ -112,10 +133,16 @@ void BM_ShowCodeFile(benchmark::State &state)
             view.viewport()->repaint();
         }
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        if (painted.paints == 0) {
+            state.SkipWithError("nothing was painted");
+            return;
+        }
+        painted.paints = 0;
         shown += seconds;
         state.SetIterationTime(seconds);
     }
-    state.counters["lines"] = double(view.lineCount());
+    if (!editor)
+        state.counters["lines"] = double(view.lineCount());
     report(state, shown, alone);
 }
 BENCHMARK(BM_ShowCodeFile)
@@ -126,6 +153,39 @@ BENCHMARK(BM_ShowCodeFile)
     ->Args({ 10, 1 })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// A jump from the top to the end of a freshly shown text, what the window waits for: the
+// page is drawn at once, its colours follow once idle time has worked out the states.
+void BM_JumpToEnd(benchmark::State &state)
+{
+    const CodeFile file(state.range(0) << 20);
+    const QString text = file.readDecode();
+    ui::CodeView view;
+    view.resize(486, 367);
+    view.show();
+    QCoreApplication::processEvents();
+    PaintCounter painted(view.viewport());
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        view.setText(text);
+        view.viewport()->repaint();
+        clock.start();
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        view.viewport()->repaint();
+        // The colours follow from idle time.
+        for (int turns = 0; turns < 100000 && view.lineFormats(view.lineCount() - 2).isEmpty();
+             ++turns)
+            QCoreApplication::processEvents();
+        if (painted.paints < 2 || view.lineFormats(view.lineCount() - 2).isEmpty()) {
+            state.SkipWithError("the last page was not painted in colour");
+            return;
+        }
+        painted.paints = 0;
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    state.counters["limit_ms"] = 50;
+}
+BENCHMARK(BM_JumpToEnd)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The view scrolled to the middle of the text: the editor filled from it, caret and first
 // visible line set, and painted.

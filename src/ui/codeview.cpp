@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextOption>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,10 @@ QString editorPlain(QString text)
 
 CodeView::CodeView(QWidget *parent)
     : QAbstractScrollArea(parent)
+    , m_fill(new QTimer(this))
 {
+    m_fill->setInterval(0);
+    connect(m_fill, &QTimer::timeout, this, &CodeView::fillStates);
     for (int t = 1; t < syntax::TokenCount; ++t)
         m_formats[std::size_t(t)].setForeground(tokenColour(syntax::Token(t)));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -77,6 +81,9 @@ void CodeView::setText(const QString &text)
     }
     m_plain.truncate(out - first);
     m_states.assign(1, syntax::DocumentStart);
+    m_waiting = false;
+    if (m_colouring)
+        m_fill->start();
     m_anchor = m_position = 0;
     verticalScrollBar()->setValue(0);
     updateScrollBar();
@@ -147,27 +154,57 @@ qreal CodeView::topOffset() const
     return firstVisibleLine() == 0 ? Margin : 0;
 }
 
-syntax::LineState CodeView::stateBefore(qsizetype line)
+void CodeView::extendStates(std::size_t checkpoints)
 {
-    const std::size_t checkpoint = std::size_t(line / StateInterval);
-    // Extend the known states up to the checkpoint above `line`.
-    while (m_states.size() <= checkpoint) {
+    const std::size_t target = std::min(checkpoints, std::size_t(lineCount() / StateInterval) + 1);
+    while (m_states.size() < target) {
         const qsizetype from = qsizetype(m_states.size() - 1) * StateInterval;
+        const qsizetype to = std::min(from + StateInterval, lineCount());
         syntax::LineState state = m_states.back();
-        for (qsizetype l = from; l < from + StateInterval; ++l) {
+        for (qsizetype l = from; l < to; ++l) {
             m_spans.clear();
             state = syntax::tokenizeLine(
                 QStringView(m_plain).sliced(lineStart(l), lineLength(l)), state, m_spans);
         }
         m_states.push_back(state);
     }
-    syntax::LineState state = m_states[checkpoint];
+}
+
+void CodeView::fillStates()
+{
+    // A few milliseconds at a time, so that the window stays responsive.
+    extendStates(m_states.size() + 64);
+    if (m_states.size() > std::size_t(lineCount() / StateInterval)) {
+        m_fill->stop();
+        if (m_waiting)
+            viewport()->update();
+        m_waiting = false;
+        return;
+    }
+    if (m_waiting && std::size_t(firstVisibleLine() / StateInterval) + 2 < m_states.size()) {
+        m_waiting = false;
+        viewport()->update();
+    }
+}
+
+bool CodeView::stateBefore(qsizetype line, syntax::LineState &state)
+{
+    const std::size_t checkpoint = std::size_t(line / StateInterval);
+    if (checkpoint >= m_states.size()
+        && (checkpoint - m_states.size()) * StateInterval > MaxLinesAtOnce) {
+        m_waiting = true;
+        if (!m_fill->isActive())
+            m_fill->start();
+        return false;
+    }
+    extendStates(checkpoint + 1);
+    state = m_states[checkpoint];
     for (qsizetype l = qsizetype(checkpoint) * StateInterval; l < line; ++l) {
         m_spans.clear();
         state = syntax::tokenizeLine(
             QStringView(m_plain).sliced(lineStart(l), lineLength(l)), state, m_spans);
     }
-    return state;
+    return true;
 }
 
 QList<QTextLayout::FormatRange> CodeView::lineFormats(qsizetype line)
@@ -175,7 +212,9 @@ QList<QTextLayout::FormatRange> CodeView::lineFormats(qsizetype line)
     QList<QTextLayout::FormatRange> formats;
     if (!m_colouring || line < 0 || line >= lineCount())
         return formats;
-    const syntax::LineState state = stateBefore(line);
+    syntax::LineState state = syntax::DocumentStart;
+    if (!stateBefore(line, state))
+        return formats;
     m_spans.clear();
     syntax::tokenizeLine(
         QStringView(m_plain).sliced(lineStart(line), lineLength(line)), state, m_spans);
@@ -185,7 +224,7 @@ QList<QTextLayout::FormatRange> CodeView::lineFormats(qsizetype line)
     return formats;
 }
 
-void CodeView::layoutLine(QTextLayout &layout, qsizetype line)
+void CodeView::layoutLine(QTextLayout &layout, qsizetype line, bool coloured)
 {
     layout.setText(m_plain.mid(lineStart(line), lineLength(line)));
     layout.setFont(font());
@@ -193,7 +232,8 @@ void CodeView::layoutLine(QTextLayout &layout, qsizetype line)
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTabStopDistance(TabStop);
     layout.setTextOption(option);
-    layout.setFormats(lineFormats(line));
+    if (coloured)
+        layout.setFormats(lineFormats(line));
     const qreal width = std::max<qreal>(1, viewport()->width() - 2 * Margin);
     qreal height = 0;
     layout.beginLayout();
@@ -261,7 +301,8 @@ void CodeView::updateScrollBar()
     qreal filled = 2 * Margin;
     while (last > 0) {
         QTextLayout layout;
-        layoutLine(layout, last);
+        // Colours do not change line heights; the states above need not be known yet.
+        layoutLine(layout, last, false);
         filled += layout.boundingRect().height();
         if (filled > viewport()->height())
             break;

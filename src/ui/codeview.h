@@ -11,6 +11,7 @@
 #include "syntax/htmltokenizer.h"
 
 class QPlainTextEdit;
+class QTimer;
 
 namespace vantelle::ui {
 
@@ -25,6 +26,9 @@ class CodeView final : public QAbstractScrollArea
 
 public:
     static constexpr int StateInterval = 64;
+    // Lines a paint may tokenize to reach the state it needs; beyond that the lines are
+    // drawn plain until the states, worked out in idle time, reach them.
+    static constexpr int MaxLinesAtOnce = 16384;
 
     explicit CodeView(QWidget *parent = nullptr);
 
@@ -46,7 +50,7 @@ public:
     void copy() const;
 
     int firstVisibleLine() const;
-    // The coloured spans of one line, as drawn.
+    // The coloured spans of one line, as drawn; none while its state is not known yet.
     QList<QTextLayout::FormatRange> lineFormats(qsizetype line);
     // The position under a point of the viewport, or -1 below the last line.
     qsizetype positionAt(const QPoint &point);
@@ -74,8 +78,11 @@ private:
     qsizetype lineStart(qsizetype line) const { return m_starts[std::size_t(line)]; }
     qsizetype lineLength(qsizetype line) const;
     qsizetype lineOf(qsizetype position) const;
-    syntax::LineState stateBefore(qsizetype line);
-    void layoutLine(QTextLayout &layout, qsizetype line);
+    // False where getting the state would take more than MaxLinesAtOnce lines.
+    bool stateBefore(qsizetype line, syntax::LineState &state);
+    void extendStates(std::size_t checkpoints);
+    void fillStates();
+    void layoutLine(QTextLayout &layout, qsizetype line, bool coloured = true);
     void updateScrollBar();
     qreal topOffset() const;
 
@@ -85,6 +92,8 @@ private:
     std::vector<syntax::LineState> m_states;
     std::array<QTextCharFormat, syntax::TokenCount> m_formats;
     std::vector<syntax::Span> m_spans;
+    QTimer *m_fill;
+    bool m_waiting = false;
     bool m_colouring = true;
     bool m_selecting = false;
     qsizetype m_anchor = 0;

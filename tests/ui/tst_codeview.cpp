@@ -24,6 +24,7 @@ private Q_SLOTS:
     void dragSelectsAndCopiesPlainText();
     void selectAllCopiesEverything();
     void colouringCarriesStateAcrossCheckpoints();
+    void farLinesColouredFromIdleTime();
     void editKeyIsPassedOn();
     void handOverKeepsCaretAndScroll_data();
     void handOverKeepsCaretAndScroll();
@@ -119,6 +120,20 @@ void TestCodeView::colouringCarriesStateAcrossCheckpoints()
     }
     view.setColouring(false);
     QVERIFY(view.lineFormats(lines).isEmpty());
+}
+
+void TestCodeView::farLinesColouredFromIdleTime()
+{
+    // A line far below the last known state is drawn plain at first, not waited for.
+    QString text;
+    for (int i = 0; i < 3 * CodeView::MaxLinesAtOnce; ++i)
+        text += u"<b>%1</b>\n"_s.arg(i);
+    CodeView view;
+    view.setText(text);
+    const qsizetype last = view.lineCount() - 2;
+    QVERIFY(view.lineFormats(last).isEmpty());
+    QVERIFY(!view.lineFormats(5).isEmpty());
+    QTRY_VERIFY(!view.lineFormats(last).isEmpty());
 }
 
 void TestCodeView::editKeyIsPassedOn()
