@@ -52,7 +52,7 @@ public:
     int firstVisibleLine() const;
     // The coloured spans of one line, as drawn; none while its state is not known yet.
     QList<QTextLayout::FormatRange> lineFormats(qsizetype line);
-    // The position under a point of the viewport, or -1 below the last line.
+    // The position under a point of the viewport, or -1 below the last line shown.
     qsizetype positionAt(const QPoint &point);
 
     // Fills `editor` with `editorText` (this text, its lines grouped into blocks as the
