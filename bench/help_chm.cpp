@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "help/chmclient.h"
 #include "help/chmfile.h"
 #include "help/pagetext.h"
 #include "help/sitemap.h"
@@ -39,6 +40,34 @@ BENCHMARK_CAPTURE(readPage, exact_name, QStringLiteral("/keys.html"));
 BENCHMARK_CAPTURE(readPage, other_case, QStringLiteral("KEYS.HTML"));
 BENCHMARK_CAPTURE(readPage, missing, QStringLiteral("/no-such.html"));
 
+// The same through the helper process, as the viewer does it: a process start, the
+// open, the contents and one page.
+void openManualThroughHelper(benchmark::State &state)
+{
+    for (auto _ : state) {
+        ChmClient client(QStringLiteral(VANTELLE_RUN_DIR "/vantelle-chm"));
+        if (client.open(manual) != ChmClient::Opened::Yes) {
+            state.SkipWithError("vantelle-chm or ghelp.chm is not built");
+            return;
+        }
+        benchmark::DoNotOptimize(client.tableOfContents());
+        benchmark::DoNotOptimize(client.read(client.defaultTopic()));
+    }
+}
+BENCHMARK(openManualThroughHelper)->Unit(benchmark::kMillisecond);
+
+void readPageThroughHelper(benchmark::State &state)
+{
+    ChmClient client(QStringLiteral(VANTELLE_RUN_DIR "/vantelle-chm"));
+    if (client.open(manual) != ChmClient::Opened::Yes) {
+        state.SkipWithError("vantelle-chm or ghelp.chm is not built");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(client.read(u"/keys.html"));
+}
+BENCHMARK(readPageThroughHelper);
+
 // A table of contents of n pages, each with three sections.
 void parseLargeContents(benchmark::State &state)
 {
@@ -49,7 +78,8 @@ void parseLargeContents(benchmark::State &state)
             + "\"><param name=\"Local\" value=\"p" + n + ".html\"></OBJECT><UL>";
         for (int s = 0; s < 3; ++s)
             hhc += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Part\">"
-                   "<param name=\"Local\" value=\"p" + n + ".html#s\"></OBJECT>";
+                   "<param name=\"Local\" value=\"p"
+                + n + ".html#s\"></OBJECT>";
         hhc += "</UL>";
     }
     hhc += "</UL>";

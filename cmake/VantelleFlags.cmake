@@ -14,20 +14,11 @@ if(VANTELLE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Code that ends up inside a plug-in library, the library's own and the static libraries
-# linked into it: hidden symbols, and no GNU unique symbols, since one of either kind
-# keeps the library mapped after dlclose.
-function(vantelle_plugin_code target)
-  set_target_properties(${target} PROPERTIES
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -fno-gnu-unique)
-  endif()
-endfunction()
+# vantelle_plugin_flags(target), shared with the installed SDK.
+include(${CMAKE_CURRENT_LIST_DIR}/../sdk/cmake/VantellePluginFlags.cmake)
 
-# A plug-in library as the host loads it: see vantelle_plugin_code, the three entry points
-# exported, the file name its catalogue record uses.
+# A plug-in library as the host loads it (see vantelle_plugin_flags), with the file name
+# its catalogue record uses.
 function(vantelle_add_plugin target)
   cmake_parse_arguments(ARG "" "OUTPUT_NAME;SUFFIX;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES" ${ARGN})
   add_library(${target} MODULE ${ARG_SOURCES})
@@ -52,7 +43,5 @@ function(vantelle_add_plugin target)
     AUTOUIC ON)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/sdk)
   target_link_libraries(${target} PRIVATE Qt6::Widgets ${ARG_LIBRARIES})
-  vantelle_plugin_code(${target})
-  # Symbols of the static libraries linked in stay hidden as well.
-  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
+  vantelle_plugin_flags(${target})
 endfunction()

@@ -9,12 +9,14 @@
 
 int main(int argc, char *argv[])
 {
+    // Scale by 1.25 or 1.5 as the screen asks (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS,
+    // Xft.dpi), not rounded to 1 or 2.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     vantelle::app::Application app(argc, argv);
     vantelle::platform::QtSeam seam;
     try {
         vantelle::app::configureApplication(app, seam);
-        // The desktop entry's name: Wayland's app id, the menu entry the window belongs to.
-        QGuiApplication::setDesktopFileName(QStringLiteral(VANTELLE_APP_ID));
         const vantelle::Folders folders = vantelle::Folders::ofApplication();
         vantelle::ui::TForm_Main mainWindow(folders, seam);
         vantelle::ui::TForm_About about(seam, &mainWindow);
@@ -23,7 +25,7 @@ int main(int argc, char *argv[])
         if (folders.mode() == vantelle::Folders::Mode::Installed) {
             if (const QString problem = folders.preparePersonalIndex(); !problem.isEmpty())
                 seam.messageBox(&mainWindow, problem, QStringLiteral("警告"),
-                                vantelle::platform::MbOk | vantelle::platform::MbIconError);
+                    vantelle::platform::MbOk | vantelle::platform::MbIconError);
         }
         QApplication::exec();
     } catch (const std::exception &e) {

@@ -62,9 +62,9 @@ public:
         QByteArray bytes(static_cast<qsizetype>(info.length), Qt::Uninitialized);
         if (info.length == 0)
             return bytes;
-        const LONGINT64 got = chm_retrieve_object(m_handle, &info,
-            reinterpret_cast<unsigned char *>(bytes.data()), 0,
-            static_cast<LONGINT64>(info.length));
+        const LONGINT64 got
+            = chm_retrieve_object(m_handle, &info, reinterpret_cast<unsigned char *>(bytes.data()),
+                0, static_cast<LONGINT64>(info.length));
         if (got != static_cast<LONGINT64>(info.length))
             return std::nullopt;
         return bytes;

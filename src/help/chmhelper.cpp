@@ -48,7 +48,6 @@ void applyLimits()
     // SIGXCPU at the soft limit, SIGKILL a second later.
     limit(RLIMIT_CPU, cpuLimit, cpuLimit + 1);
     limit(RLIMIT_CORE, 0, 0);
-    limit(RLIMIT_FSIZE, 0, 0);
     // Gone with the viewer, also when the viewer is killed.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() == 1)

@@ -61,14 +61,14 @@ private Q_SLOTS:
         QCOMPARE(seam.messages.size(), 1);
         QCOMPARE(seam.messages[0].text, message);
         QCOMPARE(seam.messages[0].caption, QStringLiteral("Vantellev" VANTELLE_VERSION));
-        QCOMPARE(seam.messages[0].style, 0x10u);
+        QCOMPARE(seam.messages[0].style, ErrorBox);
         m_app.setSeam(nullptr);
     }
     void startUpConfiguresTitleAndIcon()
     {
         QCOMPARE(QApplication::applicationName(), u"Vantelle"_s);
-        QCOMPARE(
-            QApplication::applicationDisplayName(), QStringLiteral("Vantellev" VANTELLE_VERSION));
+        // No display name of its own: the platform would append it to every window caption.
+        QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
         QVERIFY(!QApplication::windowIcon().pixmap(32).isNull()); // the skin's icon is linked in
     }
     void fontsAreSubstituted()

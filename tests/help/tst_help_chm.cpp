@@ -151,8 +151,10 @@ void TestHelpChm::parsesSitemaps_data()
         << u"a&&b &amp c &#x4E00 d &ampxxxxxxxxxxxx;=a"_s;
     QTest::newRow("attributes past the sixteenth ignored") << QByteArray(
         "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"A\">"
-        "<param " + QByteArray("x=1 ").repeated(16) + "name=\"Local\" value=\"a.html\">"
-        "</OBJECT></UL>") << u"A="_s;
+        "<param "
+        + QByteArray("x=1 ").repeated(16)
+        + "name=\"Local\" value=\"a.html\">"
+          "</OBJECT></UL>") << u"A="_s;
     QTest::newRow("comments skipped") << QByteArray(
         "<UL><!-- " + item("Hidden", "h.html") + " -->" + item("A", "a.html") + "</UL>")
                                       << u"A=a.html"_s;

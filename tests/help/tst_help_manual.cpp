@@ -3,6 +3,8 @@
 #include <QTextDocument>
 
 #include "catalogue/big5.h"
+#include "chmfixture.h"
+#include "help/chmclient.h"
 #include "help/chmfile.h"
 #include "help/objectpath.h"
 #include "help/pagetext.h"
@@ -18,6 +20,7 @@ class TestHelpManual : public QObject
 private Q_SLOTS:
     void initTestCase();
     void describesItself();
+    void readsThroughTheHelper();
     void pagesAreCleanBig5();
     void contentsReachEveryPage();
     void linksAndPicturesResolveInside();
@@ -152,6 +155,8 @@ void TestHelpManual::explainsEveryCommand_data()
         u"咨詢信箱(&E)"_s,
         u"Orvex主頁(&H)"_s,
         u"關於本軟件(&A)..."_s,
+        u"搜尋特效(&S)…"_s,
+        u"語法著色"_s,
         // category buttons and the count label
         u"精靈特效"_s,
         u"時間特效"_s,
@@ -205,6 +210,21 @@ void TestHelpManual::explainsEveryCommand()
 {
     QFETCH(QString, text);
     QVERIFY(m_allText.contains(text));
+}
+
+// The helper laid beside the program reads the manual as the program's own reader does.
+void TestHelpManual::readsThroughTheHelper()
+{
+    ChmClient client(QStringLiteral(VANTELLE_RUN_DIR "/vantelle-chm"));
+    QCOMPARE(client.open(QStringLiteral(VANTELLE_RUN_DIR "/ghelp.chm")), ChmClient::Opened::Yes);
+    QCOMPARE(client.title(), m_chm.title());
+    QCOMPARE(client.defaultTopic(), m_chm.defaultTopic());
+    QCOMPARE(
+        helptest::describe(client.tableOfContents()), helptest::describe(m_chm.tableOfContents()));
+    QCOMPARE(client.objectPaths(), m_chm.objectPaths());
+    for (const QString &page : std::as_const(m_pages))
+        QCOMPARE(client.read(page), m_chm.read(page));
+    QCOMPARE(client.failure(), ChmClient::Failure::None);
 }
 
 QTEST_MAIN(TestHelpManual)

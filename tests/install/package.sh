@@ -37,8 +37,8 @@ for f in "./usr/bin/vantelle->../lib/vantelle/vantelle" \
   "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do
   grep -qxF -- "$f" "$work/files" || fail "the package lacks $f"
 done
-# Nothing of the build or the tests, and no personal index of the builder's.
-if grep -E 'personal\.vrn$|testplugins|faulty|example\.htm|/personal/' "$work/files"; then
+# Nothing of the build or the tests, no personal index of the builder's, no SDK.
+if grep -E 'personal\.vrn$|testplugins|faulty|example\.htm|/personal/|^\./usr/include/' "$work/files"; then
   fail "the package holds files that are not the program's"
 fi
 echo "package: 1 passed, 0 failed"

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void init();
     void catalogueCopiedFromWindows();
     void previewGoesToTheCacheWithItsImages();
+    void previewFolderThatCannotBeMadeIsNamed();
     void personalEffectsFromTheDataRoot();
     void boxWritesIntoTheDataRoot();
 
@@ -83,6 +84,22 @@ void TestInstalledWindow::previewGoesToTheCacheWithItsImages()
     QCOMPARE(Fixture::readFile(preview() + u"Slide1.png"_s), QByteArray("slide"));
     QCOMPARE(Fixture::readFile(preview() + u"photo.png"_s), QByteArray("photo"));
     QVERIFY(!QFile::exists(h->fx.path(u"images/example.htm"_s)));
+}
+
+void TestInstalledWindow::previewFolderThatCannotBeMadeIsNamed()
+{
+    // A file where the cache folder should be.
+    QFile blocker(user->path() + u"/cache"_s);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    openWindow();
+    h->click("SpeedButton_Preview");
+    QCOMPARE(h->seam.opened.size(), 0);
+    QCOMPARE(h->seam.messages.size(), 1);
+    const QString text = h->seam.messages[0].text;
+    QVERIFY2(text.contains(preview().chopped(1)), qPrintable(text));
+    QVERIFY2(text.contains(u"不是資料夾"_s), qPrintable(text));
+    QCOMPARE(h->seam.messages[0].caption, u"警告"_s);
 }
 
 void TestInstalledWindow::personalEffectsFromTheDataRoot()

@@ -87,10 +87,10 @@ void TestPersonalArchive::roundTripAddsAfterTheExisting()
     QCOMPARE(imported.added, 2);
     QCOMPARE(asked, 0);
     QCOMPARE(to.hostNames(), (QStringList { u"Mine already"_s, u"時鐘"_s, u"Slides"_s }));
-    QCOMPARE(Catalogue::read(to.hostPath(2)), QByteArray("<b>tick</b>\r\n"));
+    QCOMPARE(Catalogue::readFile(to.hostPath(2)), QByteArray("<b>tick</b>\r\n"));
     // The image list comes along; the code file is the target's own, named relatively.
     QCOMPARE(to.hostRecord(3), QByteArray("0|Slides|2|a.png|b.png|personal/003.htm|"));
-    QCOMPARE(Catalogue::read(to.hostPath(3)), QByteArray("<img src=a.png>"));
+    QCOMPARE(Catalogue::readFile(to.hostPath(3)), QByteArray("<img src=a.png>"));
 
     // The same pack again changes nothing and asks nothing.
     const QByteArray index = to.index();
@@ -132,7 +132,7 @@ void TestPersonalArchive::sameNameAsksBeforeReplacing()
     QCOMPARE(summary.replaced, replace ? 1 : 0);
     QCOMPARE(summary.added, replace ? 0 : 1);
     QCOMPARE(catalogue.hostNames(), listed);
-    QCOMPARE(Catalogue::read(catalogue.hostPath(1)),
+    QCOMPARE(Catalogue::readFile(catalogue.hostPath(1)),
         replace ? QByteArray("new code") : QByteArray("old code"));
 }
 
@@ -167,7 +167,7 @@ void TestPersonalArchive::packsMadeElsewhere()
     QVERIFY2(summary.failed.isEmpty(), qPrintable(summary.failed.join(u'\n')));
     QCOMPARE(summary.added, 1);
     QCOMPARE(catalogue.hostRecord(1), QByteArray("0|E|0|personal/001.htm|"));
-    QCOMPARE(Catalogue::read(catalogue.hostPath(1)), QByteArray("the code"));
+    QCOMPARE(Catalogue::readFile(catalogue.hostPath(1)), QByteArray("the code"));
     QVERIFY(!QFile::exists(catalogue.path(u"007.htm"_s)));
     QVERIFY(!QFile::exists(catalogue.path(u"deep/007.htm"_s)));
 }
@@ -224,13 +224,13 @@ void TestPersonalArchive::boxAsksBeforeReplacingAFile()
     log.confirmAnswers = { false };
     QTest::mouseClick(exportAll, Qt::LeftButton);
     QCOMPARE(log.questions.size(), 1);
-    QCOMPARE(Catalogue::read(pack), QByteArray("keep me"));
+    QCOMPARE(Catalogue::readFile(pack), QByteArray("keep me"));
 
     log.saveNames = { pack };
     log.confirmAnswers = { true };
     QTest::mouseClick(exportAll, Qt::LeftButton);
     QCOMPARE(log.questions.size(), 2);
-    QVERIFY(Catalogue::read(pack).startsWith("PK"));
+    QVERIFY(Catalogue::readFile(pack).startsWith("PK"));
     delete form;
 
     // Imported through the box's own button into another box.

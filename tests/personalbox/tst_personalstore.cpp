@@ -110,8 +110,8 @@ void TestPersonalStore::addWritesWhatTheHostReads()
     const QString path = catalogue.hostPath(1);
     QCOMPARE(path, catalogue.path(u"personal/001.htm"_s));
     // The code is Big5 with CR LF, as the host's code box expects it.
-    QCOMPARE(Catalogue::read(path), big5::encode(code));
-    QVERIFY(Catalogue::read(path).contains("\r\n"));
+    QCOMPARE(Catalogue::readFile(path), big5::encode(code));
+    QVERIFY(Catalogue::readFile(path).contains("\r\n"));
     QVERIFY(catalogue.index().startsWith("[Personal]\r\nNumber=1\r\nPersonal001=0|"));
     verifyConsistent(catalogue);
 
@@ -137,8 +137,8 @@ void TestPersonalStore::addsGetFilesOfTheirOwn()
     QCOMPARE(catalogue.hostNames(), (QStringList { u"Old"_s, u"A"_s, u"B"_s }));
     QCOMPARE(catalogue.hostPath(2), catalogue.path(u"personal/003.htm"_s));
     QCOMPARE(catalogue.hostPath(3), catalogue.path(u"personal/004.htm"_s));
-    QCOMPARE(Catalogue::read(catalogue.path(u"personal/001.htm"_s)), QByteArray("not ours"));
-    QCOMPARE(Catalogue::read(catalogue.hostPath(3)), QByteArray("b"));
+    QCOMPARE(Catalogue::readFile(catalogue.path(u"personal/001.htm"_s)), QByteArray("not ours"));
+    QCOMPARE(Catalogue::readFile(catalogue.hostPath(3)), QByteArray("b"));
 }
 
 void TestPersonalStore::renameKeepsTheCodeFile()
@@ -155,7 +155,7 @@ void TestPersonalStore::renameKeepsTheCodeFile()
     QCOMPARE(result.index, 1);
     QCOMPARE(catalogue.hostNames(), (QStringList { u"A"_s, u"新名字"_s }));
     QCOMPARE(catalogue.hostPath(2), path);
-    QCOMPARE(Catalogue::read(path), QByteArray("code b"));
+    QCOMPARE(Catalogue::readFile(path), QByteArray("code b"));
     QCOMPARE(catalogue.codeFiles().size(), 2);
 }
 
@@ -172,7 +172,7 @@ void TestPersonalStore::editWritesNewCodeAndDropsTheOldFile()
     QCOMPARE(catalogue.hostNames(), QStringList { u"A2"_s });
     const QString newPath = catalogue.hostPath(1);
     QVERIFY(newPath != oldPath);
-    QCOMPARE(Catalogue::read(newPath), QByteArray("new\r\ncode"));
+    QCOMPARE(Catalogue::readFile(newPath), QByteArray("new\r\ncode"));
     QVERIFY(!QFile::exists(oldPath));
     QCOMPARE(catalogue.codeFiles().size(), 1);
 }
@@ -197,7 +197,7 @@ void TestPersonalStore::editKeepsFlagImagesAndForeignFiles()
     QCOMPARE(QFileInfo(path).absolutePath(), catalogue.path(u"personal"_s));
     QCOMPARE(RecordImageList(catalogue.exeDir(), EffectCategory::Personal, 1),
         (QList<QByteArray> { "2", "a.gif", "b.gif" }));
-    QCOMPARE(Catalogue::read(catalogue.path(u"elsewhere/clock.txt"_s)), QByteArray("outside"));
+    QCOMPARE(Catalogue::readFile(catalogue.path(u"elsewhere/clock.txt"_s)), QByteArray("outside"));
 }
 
 void TestPersonalStore::removeDeletesOnlyItsOwnFile_data()
@@ -254,7 +254,7 @@ void TestPersonalStore::moveSwapsNeighbours()
     QVERIFY(result.ok);
     QCOMPARE(result.index, 1);
     QCOMPARE(catalogue.hostNames(), (QStringList { u"A"_s, u"C"_s, u"B"_s }));
-    QCOMPARE(Catalogue::read(catalogue.hostPath(2)), QByteArray("C"));
+    QCOMPARE(Catalogue::readFile(catalogue.hostPath(2)), QByteArray("C"));
 
     result = store.move(0, 1);
     QCOMPARE(result.index, 1);
@@ -346,7 +346,7 @@ void TestPersonalStore::storesUnderFolders()
         QCOMPARE(PersonalRecordPath(ExeDir(root), 1), QByteArray("personal/001.htm"));
         const QString path = resolvePersonalPath(ExeDir(root), PersonalRecordPath(ExeDir(root), 1));
         QCOMPARE(path, root + u"personal/001.htm"_s);
-        QCOMPARE(Catalogue::read(path), QByteArray("code"));
+        QCOMPARE(Catalogue::readFile(path), QByteArray("code"));
         return;
     }
     QVERIFY(!result.ok);
@@ -505,7 +505,7 @@ void TestPersonalStore::failedWriteKeepsEverything()
     QCOMPARE(QDir(catalogue.path(u"system"_s)).entryList(QDir::Files | QDir::Hidden),
         QStringList { u"personal.vrn"_s });
     QCOMPARE(catalogue.codeFiles(), QStringList { u"001.htm"_s });
-    QCOMPARE(Catalogue::read(QString::fromUtf8(path)), QByteArray("old code"));
+    QCOMPARE(Catalogue::readFile(QString::fromUtf8(path)), QByteArray("old code"));
     QCOMPARE(store.count(), 1);
     QCOMPARE(store.effects()[0].name, u"Old"_s);
 }

@@ -13,7 +13,11 @@
 class Fixture
 {
 public:
-    Fixture() { QDir(m_dir.path()).mkpath(QStringLiteral("images")); }
+    Fixture()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("images"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("system"));
+    }
 
     vantelle::ExeDir exeDir() const { return vantelle::ExeDir(m_dir.path() + u'/'); }
     QString root() const { return m_dir.path(); }
@@ -25,7 +29,7 @@ public:
         QDir().mkpath(QFileInfo(file).absolutePath());
         QFile out(file);
         QVERIFY2(out.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file));
-        out.write(bytes);
+        QCOMPARE(out.write(bytes), bytes.size());
     }
     // Text given in UTF-8, written as Big5 with CR LF line ends.
     void writeText(const QString &relative, const QString &text) const

@@ -117,7 +117,7 @@ void TestBoxSlot::loadFailure()
     QCOMPARE(h.seam.messages.size(), 1);
     QCOMPARE(h.seam.messages[0].text, Failure);
     QCOMPARE(h.seam.messages[0].caption, u"警告"_s);
-    QCOMPARE(h.seam.messages[0].style, 0x10u);
+    QCOMPARE(h.seam.messages[0].style, ErrorBox);
     QVERIFY(!h.window->pluginSlot().shown());
     QCOMPARE(log.calls().mid(0, 2), (QStringList{u"recorder ShowForm"_s, u"recorder CloseForm"_s}));
     QVERIFY(outputCommandsEnabled(h)); // they keep their state

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void saveOffersLastName();
     void saveWithoutSelectionDoesNothing();
     void saveCopiesImages();
+    void saveIntoReadOnlyFolder_data();
     void saveIntoReadOnlyFolder();
     void saveNeverReplacesThePageWithAnImage();
     void saveDiskFull();
@@ -142,7 +143,7 @@ void TestOutput::previewUnwritable()
     QCOMPARE(h.seam.opened.size(), 0);
     QCOMPARE(h.seam.messages.size(), 1);
     QCOMPARE(h.seam.messages[0].caption, u"警告"_s);
-    QCOMPARE(h.seam.messages[0].style, 0x10u);
+    QCOMPARE(h.seam.messages[0].style, ErrorBox);
     QVERIFY(h.seam.messages[0].text.contains(h.fx.path(u"images/example.htm"_s)));
 }
 
@@ -254,7 +255,7 @@ void TestOutput::save()
         QCOMPARE(h.seam.messages.size(), 1);
         QCOMPARE(h.seam.messages[0].text, Question);
         QCOMPARE(h.seam.messages[0].caption, u"警告"_s);
-        QCOMPARE(h.seam.messages[0].style, 0x24u);
+        QCOMPARE(h.seam.messages[0].style, QuestionBox);
     } else {
         QVERIFY(h.seam.messages.isEmpty());
     }
@@ -319,25 +320,44 @@ void TestOutput::saveCopiesImages()
     QVERIFY(h.seam.messages.isEmpty());
 }
 
+void TestOutput::saveIntoReadOnlyFolder_data()
+{
+    QTest::addColumn<bool>("belowFile");
+    QTest::newRow("folder mode 555") << false;
+    // Fails with ENOTDIR for root too, so the failure path runs under every user.
+    QTest::newRow("folder is a regular file") << true;
+}
+
 void TestOutput::saveIntoReadOnlyFolder()
 {
-    if (geteuid() == 0)
-        QSKIP("root writes into read-only folders");
+    QFETCH(bool, belowFile);
+    if (!belowFile && geteuid() == 0)
+        QSKIP("root writes into read-only folders; the other row covers root");
     WindowHarness h;
     writeCatalogue(h.fx);
-    h.fx.write(u"out/page.htm"_s, "old page");
-    ::chmod(QFile::encodeName(h.fx.path(u"out"_s)).constData(), 0555);
+    if (belowFile) {
+        h.fx.write(u"out"_s, "a regular file");
+    } else {
+        h.fx.write(u"out/page.htm"_s, "old page");
+        ::chmod(QFile::encodeName(h.fx.path(u"out"_s)).constData(), 0555);
+    }
     h.open();
     h.click("ToolButton_Time");
     h.clickRow(0);
     h.seam.saveAnswers.enqueue(h.fx.path(u"out/page.htm"_s));
     h.seam.messageAnswers.enqueue(vantelle::platform::IdYes);
     h.click("SpeedButton_Save");
-    ::chmod(QFile::encodeName(h.fx.path(u"out"_s)).constData(), 0755);
-    QCOMPARE(h.fx.read(u"out/page.htm"_s), QByteArray("old page"));
-    QCOMPARE(h.seam.messages.size(), 2);
-    QVERIFY(h.seam.messages[1].text.contains(h.fx.path(u"out/page.htm"_s)));
-    QVERIFY(!QFile::exists(h.fx.path(u"out/a.png"_s)));
+    if (belowFile) {
+        QCOMPARE(h.fx.read(u"out"_s), QByteArray("a regular file"));
+        QCOMPARE(h.seam.messages.size(), 1); // nothing to overwrite, so no question
+    } else {
+        ::chmod(QFile::encodeName(h.fx.path(u"out"_s)).constData(), 0755);
+        QCOMPARE(h.fx.read(u"out/page.htm"_s), QByteArray("old page"));
+        QCOMPARE(h.seam.messages.size(), 2);
+        QVERIFY(!QFile::exists(h.fx.path(u"out/a.png"_s)));
+    }
+    QCOMPARE(h.seam.messages.last().style, ErrorBox);
+    QVERIFY(h.seam.messages.last().text.contains(h.fx.path(u"out/page.htm"_s)));
 }
 
 void TestOutput::saveNeverReplacesThePageWithAnImage()
@@ -378,7 +398,7 @@ void TestOutput::saveDiskFull()
     setrlimit(RLIMIT_FSIZE, &old);
     QCOMPARE(h.fx.read(u"out/page.htm"_s), QByteArray("old page"));
     QCOMPARE(h.seam.messages.size(), 2);
-    QCOMPARE(h.seam.messages[1].style, 0x10u);
+    QCOMPARE(h.seam.messages[1].style, ErrorBox);
     QVERIFY(h.seam.messages[1].text.contains(h.fx.path(u"out/page.htm"_s)));
     QCOMPARE(QDir(h.fx.path(u"out"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"page.htm"_s});
 }

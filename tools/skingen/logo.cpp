@@ -55,8 +55,9 @@ QRectF appIconBox(qreal s)
 QPainterPath appIconShadow(qreal s, int layer)
 {
     QPainterPath shade;
-    shade.addRoundedRect(appIconBox(s).translated(0, layer * s / 64.0).adjusted(-0.5, -0.5, 0.5, 0.5),
-        s * 0.22, s * 0.22);
+    shade.addRoundedRect(
+        appIconBox(s).translated(0, layer * s / 64.0).adjusted(-0.5, -0.5, 0.5, 0.5), s * 0.22,
+        s * 0.22);
     return shade;
 }
 
