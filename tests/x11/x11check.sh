@@ -93,6 +93,8 @@ xdotool key ctrl+2
 sleep 0.3
 xdotool key alt+Down alt+Down
 until_true '[ -n "$(caption_window 警告)" ]' || fail "no message box captioned exactly 警告"
+until_true '[ "$(xdotool getwindowfocus)" = "$(caption_window 警告)" ]' \
+  || fail "the message box did not take the keyboard"
 xdotool key Return
 until_true '[ -z "$(caption_window 警告)" ]' || fail "the message box did not close"
 sleep 0.5
@@ -103,6 +105,8 @@ xdotool key alt+h
 sleep 0.5
 xdotool key a
 until_true '[ -n "$(caption_window 關於本軟件)" ]' || fail "no About window captioned exactly 關於本軟件"
+until_true '[ "$(xdotool getwindowfocus)" = "$(caption_window 關於本軟件)" ]' \
+  || fail "the About window did not take the keyboard"
 xdotool key Escape
 until_true '[ -z "$(caption_window 關於本軟件)" ]' || fail "the About window did not close"
 sleep 0.5
@@ -159,7 +163,7 @@ scaled_size() { # environment assignment or "", Xft.dpi or ""; prints WIDTHxHEIG
   env $1 "$work/Vantelle/vantelle" >"$work/app.log" 2>&1 &
   app=$!
   local w
-  w=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name '^Vantellev3.6$' | head -n1)
+  w=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name "^${title//./\\.}\$" | head -n1)
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$w")"
   echo "${WIDTH}x$HEIGHT"
