@@ -16,5 +16,7 @@ module.exports = {
   // Two copies open two modal notices at the same place; the mouse reaches only the top one.
   'windows-003': { selector: '.vt-notice-ok', kind: 'click', script: true },
   'text-007': { once: true },
+  // A click on the article selects nothing; the arrow keys select one sentence at a time.
+  'text-018': { selector: '.vt-ss-text', kind: 'keys', keys: ['ArrowDown'] },
   'wizard-popup': { selector: '.vt-popup-actions button', kind: 'click', script: true },
 };
