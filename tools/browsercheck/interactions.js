@@ -7,8 +7,8 @@
 //   keys      keys to press (kind keys), text to type (kind type), clicks (kind click)
 //   script    true: click through element.click(), not the mouse (overlapping copies)
 //   wait      ms to wait before comparing (default 500)
-//   once      true: it changes on its own once, when a copy scrolls into view, so the copies
-//             start at different moments and "updates on its own" is not compared
+//   once      true: its own changes come at moments that differ per copy (once, when a copy
+//             scrolls into view; a brief random blink), so "updates on its own" is not compared
 //   skip      true: only the duplicate-id and "updates on its own" parts apply
 module.exports = {
   // The button shows only once the page is scrolled; scrolling to the copy depends on the page's length.
@@ -16,5 +16,6 @@ module.exports = {
   // Two copies open two modal notices at the same place; the mouse reaches only the top one.
   'windows-003': { selector: '.vt-notice-ok', kind: 'click', script: true },
   'text-007': { once: true },
+  'mouse-006': { once: true },
   'wizard-popup': { selector: '.vt-popup-actions button', kind: 'click', script: true },
 };
