@@ -17,5 +17,6 @@ module.exports = {
   'windows-003': { selector: '.vt-notice-ok', kind: 'click', script: true },
   'text-007': { once: true },
   'mouse-006': { once: true },
+  'text-008': { once: true }, // decodes once after load; a copy may finish before the first look
   'wizard-popup': { selector: '.vt-popup-actions button', kind: 'click', script: true },
 };
