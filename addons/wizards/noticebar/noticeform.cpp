@@ -87,7 +87,7 @@ NoticeForm::NoticeForm(QWidget *parent)
     m_closable->setChecked(defaults.closable);
     addPlain(3, 1, m_closable);
 
-    m_remember = new QCheckBox(QStringLiteral("關閉後不再顯示（同一瀏覽器）"), this);
+    m_remember = new QCheckBox(QStringLiteral("關閉後不再顯示"), this);
     m_remember->setObjectName(QStringLiteral("CheckBox_Remember"));
     m_remember->setChecked(defaults.remember);
     addPlain(4, 1, m_remember);
