@@ -78,7 +78,8 @@ void parseLargeContents(benchmark::State &state)
             + "\"><param name=\"Local\" value=\"p" + n + ".html\"></OBJECT><UL>";
         for (int s = 0; s < 3; ++s)
             hhc += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Part\">"
-                   "<param name=\"Local\" value=\"p" + n + ".html#s\"></OBJECT>";
+                   "<param name=\"Local\" value=\"p"
+                + n + ".html#s\"></OBJECT>";
         hhc += "</UL>";
     }
     hhc += "</UL>";

@@ -21,6 +21,7 @@ if [ "${1:-}" = --test ]; then
   shift
   packages+=(
     xvfb xauth xdotool xclip x11-utils
+    qt6-wayland weston
     chromium
     clang-14 libclang-rt-14-dev clang-format-14
     desktop-file-utils appstream

@@ -9,6 +9,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Scale by 1.25 or 1.5 as the screen asks (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS,
+    // Xft.dpi), not rounded to 1 or 2.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     vantelle::app::Application app(argc, argv);
     vantelle::platform::QtSeam seam;
     try {

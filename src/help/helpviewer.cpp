@@ -7,7 +7,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "helpbrowser.h"
@@ -152,6 +151,8 @@ bool HelpViewer::openFile(const QString &chmPath)
 // The file's contents and Home go; the page is replaced by the reason.
 void HelpViewer::endFile(ChmClient::Failure)
 {
+    m_pageItems.clear();
+    m_pathItems.clear();
     m_contents->clear();
     m_contents->hide();
     m_home->setEnabled(false);
@@ -184,22 +185,40 @@ void HelpViewer::showTopic(const QString &reference)
 void HelpViewer::fillContents()
 {
     m_contents->clear();
-    addEntries(nullptr, m_file->tableOfContents());
+    m_pageItems.clear();
+    m_pathItems.clear();
+    // Items are built apart from the tree and handed over at once: the view then lays
+    // them out once instead of once per line, which a 100,000-line file would feel.
+    const QIcon page = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
+    m_contents->addTopLevelItems(makeItems(m_file->tableOfContents(), page, folder));
     m_contents->expandAll();
     m_contents->setVisible(m_contents->topLevelItemCount() > 0);
 }
 
-void HelpViewer::addEntries(QTreeWidgetItem *parent, const QList<TocEntry> &entries)
+QList<QTreeWidgetItem *> HelpViewer::makeItems(
+    const QList<TocEntry> &entries, const QIcon &page, const QIcon &folder)
 {
+    QList<QTreeWidgetItem *> items;
+    items.reserve(entries.size());
     for (const TocEntry &entry : entries) {
-        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_contents);
+        auto *item = new QTreeWidgetItem;
+        const QUrl url = objectUrl(entry.local);
         item->setText(0, entry.name);
-        item->setData(0, urlRole, objectUrl(entry.local));
-        item->setIcon(0,
-            style()->standardIcon(
-                entry.children.isEmpty() ? QStyle::SP_FileIcon : QStyle::SP_DirIcon));
-        addEntries(item, entry.children);
+        item->setData(0, urlRole, url);
+        item->setIcon(0, entry.children.isEmpty() ? page : folder);
+        // The first line of a page is the one marked when the page is shown.
+        if (url.isValid()) {
+            if (!m_pageItems.contains(url))
+                m_pageItems.insert(url, item);
+            const QString path = objectPathOf(url).toCaseFolded();
+            if (!m_pathItems.contains(path))
+                m_pathItems.insert(path, item);
+        }
+        item->addChildren(makeItems(entry.children, page, folder));
+        items.append(item);
     }
+    return items;
 }
 
 void HelpViewer::activateItem(QTreeWidgetItem *item)
@@ -216,17 +235,9 @@ void HelpViewer::activateItem(QTreeWidgetItem *item)
 // Marks the contents line of the page shown, also when a link inside a page led there.
 void HelpViewer::syncContents(const QUrl &source)
 {
-    const QString path = objectPathOf(source);
-    QTreeWidgetItem *pageMatch = nullptr;
-    for (QTreeWidgetItemIterator it(m_contents); *it; ++it) {
-        const QUrl url = (*it)->data(0, urlRole).toUrl();
-        if (url == source) {
-            pageMatch = *it;
-            break;
-        }
-        if (!pageMatch && objectPathOf(url).compare(path, Qt::CaseInsensitive) == 0)
-            pageMatch = *it;
-    }
+    QTreeWidgetItem *pageMatch = m_pageItems.value(source);
+    if (!pageMatch)
+        pageMatch = m_pathItems.value(objectPathOf(source).toCaseFolded());
     if (!pageMatch)
         return;
     m_contents->setCurrentItem(pageMatch);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
+#include <QIcon>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -64,7 +66,8 @@ public:
 
 private:
     void fillContents();
-    void addEntries(QTreeWidgetItem *parent, const QList<TocEntry> &entries);
+    QList<QTreeWidgetItem *> makeItems(
+        const QList<TocEntry> &entries, const QIcon &page, const QIcon &folder);
     void activateItem(QTreeWidgetItem *item);
     void syncContents(const QUrl &source);
     void openExternal(const QUrl &url);
@@ -77,6 +80,9 @@ private:
     QDateTime m_fileTime;
     HelpBrowser *m_browser = nullptr;
     QTreeWidget *m_contents = nullptr;
+    // The first contents line of each page, by URL and by case-folded object path.
+    QHash<QUrl, QTreeWidgetItem *> m_pageItems;
+    QHash<QString, QTreeWidgetItem *> m_pathItems;
     QSplitter *m_splitter = nullptr;
     QToolButton *m_back = nullptr;
     QToolButton *m_forward = nullptr;

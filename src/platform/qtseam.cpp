@@ -6,10 +6,22 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "focusreturn.h"
 #include "fontdialog.h"
 #include "help/helpwindowslot.h"
 
 namespace vantelle::platform {
+
+namespace {
+
+// Declared before the dialog, so that it runs after the dialog has gone.
+struct FocusBack
+{
+    QWidget *owner;
+    ~FocusBack() { giveFocusBack(owner); }
+};
+
+} // namespace
 
 QtSeam::QtSeam() = default;
 QtSeam::~QtSeam() = default;
@@ -17,6 +29,7 @@ QtSeam::~QtSeam() = default;
 int QtSeam::messageBox(QWidget *owner, const QString &text, const QString &caption,
                        unsigned style)
 {
+    const FocusBack focusBack{owner};
     QMessageBox box(owner);
     box.setWindowTitle(caption);
     box.setText(text);
@@ -55,6 +68,7 @@ QString qtFileFilter(const QString &windowsFilter)
 std::optional<QString> QtSeam::saveFileName(QWidget *owner, const QString &filter,
                                             const QString &initialName)
 {
+    const FocusBack focusBack{owner};
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(qtFileFilter(filter));
@@ -70,11 +84,13 @@ std::optional<QString> QtSeam::saveFileName(QWidget *owner, const QString &filte
 
 std::optional<FontChoice> QtSeam::chooseFont(QWidget *owner, const FontChoice &initial)
 {
+    const FocusBack focusBack{owner};
     return FontDialog::getFont(owner, initial);
 }
 
 std::optional<QColor> QtSeam::chooseColor(QWidget *owner, const QColor &initial)
 {
+    const FocusBack focusBack{owner};
     const QColor color = QColorDialog::getColor(initial, owner);
     if (!color.isValid())
         return std::nullopt;

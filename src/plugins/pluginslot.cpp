@@ -44,7 +44,8 @@ bool apiVersionSupported(void *module, const QString &path)
     if (wanted >= 1 && wanted <= VANTELLE_PLUGIN_API_VERSION)
         return true;
     std::fprintf(stderr,
-        "vantelle: %s was built for plug-in interface version %d; this program has 1 to %d\n",
+        "vantelle: %s was built for plug-in interface version %d; this program knows versions 1 to "
+        "%d\n",
         QFile::encodeName(path).constData(), wanted, VANTELLE_PLUGIN_API_VERSION);
     return false;
 }
@@ -61,7 +62,10 @@ bool PluginSlot::start(Kind kind, const QString &path, QWidget *panel)
     if (PluginShown)
         return true;
 
-    if (!isLoadableLibraryFile(path))
+    const QList<QByteArray> exports = kind == Kind::Wizard
+        ? QList<QByteArray> { "ShowForm", "CloseForm", "OutputCode" }
+        : QList<QByteArray> { "ShowForm", "CloseForm" };
+    if (!isLoadableLibraryFile(path, exports))
         return false;
     PluginModule = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!PluginModule)

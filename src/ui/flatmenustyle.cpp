@@ -74,6 +74,15 @@ void FlatMenuStyle::drawControl(ControlElement element, const QStyleOption *opti
         const QRect iconRect(column.left() + (IconWidth - extent) / 2,
                              r.top() + (r.height() - extent) / 2, extent, extent);
         painter->drawPixmap(iconRect, pixmap);
+    } else if (item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked) {
+        // A check mark in the icon column for checkable items without an icon.
+        const QPoint c = column.center();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(enabled ? pal.color(QPalette::WindowText)
+                                     : pal.color(QPalette::Disabled, QPalette::WindowText),
+                             1.6));
+        const QPointF mark[] = {c + QPointF(-4, 0), c + QPointF(-1, 3), c + QPointF(4, -3)};
+        painter->drawPolyline(mark, 3);
     }
 
     QString text = item->text;

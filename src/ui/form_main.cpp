@@ -13,29 +13,34 @@
 #include <QSplitterHandle>
 #include <QToolButton>
 
+#include <utility>
+
+#include "accessiblenames.h"
 #include "catalogue/big5.h"
 #include "catalogue/filename.h"
 #include "catalogue/listing.h"
 #include "catalogue/records.h"
+#include "catalogue/safefile.h"
 #include "categorymodel.h"
+#include "codebox.h"
+#include "codehighlighter.h"
 #include "coolbarbands.h"
 #include "designfont.h"
 #include "flatmenustyle.h"
 #include "folders/nocase.h"
 #include "folders/personalpath.h"
 #include "form_about.h"
+#include "keyboard.h"
 #include "output/pagefile.h"
 #include "output/previewfile.h"
+#include "searchpanel.h"
 #include "settings.h"
 #include "skininput.h"
+#include "skinresources.h"
+#include "sharpskin.h"
+#include "skinpalette.h"
 #include "ui_form_main.h"
-
-// The skin's resources sit in this static library; naming them keeps the linker from
-// dropping them. Q_INIT_RESOURCE cannot stand inside a namespace.
-static void registerSkin()
-{
-    Q_INIT_RESOURCE(skin);
-}
+#include "usersettings.h"
 
 namespace vantelle::ui {
 
@@ -46,9 +51,6 @@ namespace {
 const QString Warning = QStringLiteral("警告");
 const QString LoadFailed = QStringLiteral("加載該特效失敗！");
 constexpr int DesignListWidth = 185;
-// A code file beyond this is no effect (a disk image copied by mistake, say): reading it
-// whole would exhaust memory, so it fails to load like a missing one.
-constexpr qint64 MaxCodeFileSize = 64 * 1024 * 1024;
 
 // QTextDocument spends about 5 us on every block it creates, so a code file of 27,000
 // lines took 40 times as long to show as to read and decode. A long text goes into the
@@ -119,8 +121,10 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
     , m_seam(seam)
 {
     Form_Main = this;
-    registerSkin();
+    registerSkinResources();
     m_ui->setupUi(this);
+    applySkinPalette(this);
+    useSharpSkin(this);
     setFixedSize(700, 507);
     applyDesignLook();
     buildMenus();
@@ -141,7 +145,7 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
     m_fontChoice.color = palette().color(QPalette::WindowText);
     wireHandlers();
 
-    if (const QScreen *screen = this->screen())
+    if (const QScreen *screen = this->screen(); screen && canPlaceWindows())
         move(screen->availableGeometry().center() - rect().center());
     FormCreate();
 }
@@ -198,6 +202,7 @@ QMenu *TForm_Main::newMenu(const char *name)
     auto *menu = new QMenu(this);
     menu->setObjectName(QLatin1String(name));
     menu->setStyle(m_menuStyle);
+    applySkinPalette(menu);
     menu->setFont(mingFont(12));
     return menu;
 }
@@ -213,6 +218,11 @@ void TForm_Main::buildMenus()
     PopupMenu_Set = newMenu("PopupMenu_Set");
     PopupMenu_Set->addAction(m_ui->Set_Font);
     PopupMenu_Set->addAction(m_ui->Set_Color);
+    Set_Highlight = new QAction(QStringLiteral("語法著色"), this);
+    Set_Highlight->setObjectName(QStringLiteral("Set_Highlight"));
+    Set_Highlight->setCheckable(true);
+    Set_Highlight->setChecked(usersettings::syntaxColouring());
+    PopupMenu_Set->addAction(Set_Highlight);
     separator(PopupMenu_Set, "N1");
     PopupMenu_Set->addAction(m_ui->menu_Exit);
 
@@ -220,6 +230,12 @@ void TForm_Main::buildMenus()
     PopupMenu_Code->addActions({m_ui->Code_Copy, m_ui->Code_Paste, m_ui->Code_Cut});
     separator(PopupMenu_Code, "N3");
     PopupMenu_Code->addActions({m_ui->Code_Preview, m_ui->Code_CopyAll, m_ui->Code_Save});
+    Code_Search = new QAction(QStringLiteral("搜尋特效(&S)…"), this);
+    Code_Search->setObjectName(QStringLiteral("Code_Search"));
+    Code_Search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    addAction(Code_Search); // Ctrl+F anywhere in the window, not only in the open menu
+    separator(PopupMenu_Code, "N4");
+    PopupMenu_Code->addAction(Code_Search);
 
     PopupMenu_Tools = newMenu("PopupMenu_Tools");
     PopupMenu_Tools->addAction(m_ui->Personal_Jsp);
@@ -259,9 +275,16 @@ void TForm_Main::wireHandlers()
     input->addHotSpot(m_ui->Image_Minimize, [this] { Image_MinimizeClick(); });
     input->addHotSpot(m_ui->Image_Close, [this] { Image_CloseClick(); });
     m_ui->ListView_JspName->viewport()->installEventFilter(this);
+    new KeyboardAccess(this);
+    setMainWindowAccessibility(this);
 
     connect(m_categoryButtons, &QButtonGroup::idClicked, this,
             [this](int id) { LoadCategory(EffectCategory(id)); });
+    m_search = new SearchPanel(m_folders.catalogue(), m_folders.userData(), m_ui->Label_JspNumber, m_ui->ListView_JspName, this);
+    connect(m_search, &SearchPanel::chosen, this, &TForm_Main::chooseSearchMatch);
+    connect(m_search, &SearchPanel::escaped, this, [this] { closeSearch(true); });
+    connect(m_categoryButtons, &QButtonGroup::idClicked, this, [this] { closeSearch(false); });
+    m_ui->RichEdit_Code->highlighter()->setEnabled(Set_Highlight->isChecked());
     connect(m_ui->ListView_JspName->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TForm_Main::ListView_JspNameChange);
     connect(m_ui->RichEdit_Code, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -297,6 +320,8 @@ void TForm_Main::wireHandlers()
         {m_ui->Write_Mail, &TForm_Main::SpeedButton_EmailClick},
         {m_ui->Orvex_Homepage, &TForm_Main::SpeedButton_HomePageClick},
         {m_ui->About_Me, &TForm_Main::About_MeClick},
+        {Code_Search, &TForm_Main::Code_SearchClick},
+        {Set_Highlight, &TForm_Main::Set_HighlightClick},
     };
     for (auto [action, handler] : actions)
         connect(action, &QAction::triggered, this, handler);
@@ -305,9 +330,13 @@ void TForm_Main::wireHandlers()
 bool TForm_Main::eventFilter(QObject *watched, QEvent *event)
 {
     // The list reports its click after the selection has followed the press.
-    if (watched == m_ui->ListView_JspName->viewport() && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
+    if (watched == m_ui->ListView_JspName->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        m_listPressed = event->type() == QEvent::MouseButtonPress;
+        if (!m_listPressed)
+            QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -448,12 +477,12 @@ void TForm_Main::ShowSelectedEffect()
 
 bool TForm_Main::loadCodeFile(const QString &path)
 {
-    QFile file(path);
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() > MaxCodeFileSize
-        || !file.open(QIODevice::ReadOnly))
+    // Only a regular file up to the cap: a bigger one (a disk image copied by mistake, a
+    // link to a device or a /proc file) fails to load like a missing one.
+    const safefile::ReadResult code = safefile::readDataFile(path, safefile::MaxCodeFileBytes);
+    if (!code.ok())
         return false;
-    m_ui->RichEdit_Code->setPlainText(codeBoxText(big5::decode(file.readAll())));
+    m_ui->RichEdit_Code->setPlainText(codeBoxText(big5::decode(code.bytes)));
     return true;
 }
 
@@ -494,6 +523,9 @@ void TForm_Main::setOutputCommandsEnabled(bool enabled)
 void TForm_Main::failureMessage(const QString &text)
 {
     m_seam.messageBox(this, text, Warning, platform::MbOk | platform::MbIconError);
+    // A box opened by the press of a click takes its release: the click still counts.
+    if (std::exchange(m_listPressed, false))
+        QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
 }
 
 // --- Output ----------------------------------------------------------------------------
@@ -568,8 +600,9 @@ void TForm_Main::SpeedButton_SaveClick()
     m_lastSaveName = *chosen;
     const QString target = output::saveTarget(*chosen);
 
-    // Only the file that is written is asked about and replaced.
-    if (QFileInfo::exists(target)
+    // Only the file that is written is asked about and replaced; a link there is replaced
+    // by the page, so a dangling one is asked about too.
+    if ((QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         && m_seam.messageBox(this, QStringLiteral("文件已經存在,是否覆蓋?"), Warning,
                              platform::MbYesNo | platform::MbIconQuestion)
             != platform::IdYes)
@@ -655,6 +688,49 @@ void TForm_Main::About_MeClick()
 {
     if (m_about)
         m_about->exec();
+}
+
+// --- Search and colouring ----------------------------------------------------------------
+
+void TForm_Main::Code_SearchClick()
+{
+    if (!m_search->isOpen()) {
+        m_categoryBeforeSearch = currentCategory();
+        m_searchChose = false;
+    }
+    m_search->open();
+}
+
+// A match is selected in its own category's list, hidden under the matches, so that
+// everything behaves as for that category and number.
+void TForm_Main::chooseSearchMatch(EffectCategory category, EffectNumber number)
+{
+    m_searchChose = true;
+    if (currentCategory() != category || selectedRow() != number - 1) {
+        m_categoryButtons->button(int(category))->setChecked(true);
+        LoadCategory(category);
+        selectRow(number - 1);
+    }
+    ListView_JspNameClick();
+}
+
+void TForm_Main::closeSearch(bool showPrevious)
+{
+    if (!m_search->isOpen())
+        return;
+    m_search->close();
+    // With nothing chosen the list under the matches is still the one shown before,
+    // selection and all.
+    if (showPrevious && m_searchChose) {
+        m_categoryButtons->button(int(m_categoryBeforeSearch))->setChecked(true);
+        LoadCategory(m_categoryBeforeSearch);
+    }
+}
+
+void TForm_Main::Set_HighlightClick()
+{
+    usersettings::setSyntaxColouring(Set_Highlight->isChecked());
+    m_ui->RichEdit_Code->highlighter()->setEnabled(Set_Highlight->isChecked());
 }
 
 } // namespace vantelle::ui

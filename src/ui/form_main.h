@@ -24,6 +24,7 @@ namespace vantelle::ui {
 
 class CategoryModel;
 class FlatMenuStyle;
+class SearchPanel;
 class TForm_About;
 
 // The main window: a borderless, skinned window with the category toolbar, the effect
@@ -73,6 +74,8 @@ public:
     void SpeedButton_HomePageClick();
     void SpeedButton_EmailClick();
     void About_MeClick();
+    void Code_SearchClick();
+    void Set_HighlightClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -92,6 +95,8 @@ private:
     EffectCategory currentCategory() const;
     void failureMessage(const QString &text);
     void ShowHelp();
+    void chooseSearchMatch(EffectCategory category, EffectNumber number);
+    void closeSearch(bool showPrevious);
     const ExeDir &rootOf(EffectCategory category) const;
     QString catalogueFile(const QString &relative) const;
 
@@ -110,7 +115,13 @@ private:
     QMenu *PopupMenu_Code = nullptr;
     QMenu *PopupMenu_Tools = nullptr;
     QMenu *PopupMenu_Help = nullptr;
+    QAction *Code_Search = nullptr;
+    QAction *Set_Highlight = nullptr;
+    SearchPanel *m_search = nullptr;
+    EffectCategory m_categoryBeforeSearch = EffectCategory::Good;
+    bool m_searchChose = false; // a match was chosen since the search opened
     TForm_About *m_about = nullptr;
+    bool m_listPressed = false;           // a left press on the list awaits its release
     QString m_lastSaveName;               // the save dialog offers it again
     platform::FontChoice m_fontChoice;    // the font dialog's own font
     QColor m_backgroundChoice = Qt::black; // the colour dialog's own colour

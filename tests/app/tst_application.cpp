@@ -67,8 +67,8 @@ private Q_SLOTS:
     void startUpConfiguresTitleAndIcon()
     {
         QCOMPARE(QApplication::applicationName(), u"Vantelle"_s);
-        QCOMPARE(
-            QApplication::applicationDisplayName(), QStringLiteral("Vantellev" VANTELLE_VERSION));
+        // No display name of its own: the platform would append it to every window caption.
+        QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
         QVERIFY(!QApplication::windowIcon().pixmap(32).isNull()); // the skin's icon is linked in
     }
     void fontsAreSubstituted()

@@ -155,6 +155,8 @@ void TestHelpManual::explainsEveryCommand_data()
         u"咨詢信箱(&E)"_s,
         u"Orvex主頁(&H)"_s,
         u"關於本軟件(&A)..."_s,
+        u"搜尋特效(&S)…"_s,
+        u"語法著色"_s,
         // category buttons and the count label
         u"精靈特效"_s,
         u"時間特效"_s,

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "catalogue.h"
 #include "fakeprompter.h"
 #include "personalboxform.h"
@@ -108,6 +110,12 @@ private Q_SLOTS:
     void blankRowsAreShownAndDroppedOnSave();
     void keepsUnsavedEditsForNextTime_data();
     void keepsUnsavedEditsForNextTime();
+    void offersToReloadAfterAnotherWindowsChange();
+    void reportsADamagedIndex_data();
+    void reportsADamagedIndex();
+    void importRefusesWhatIsNoFile_data();
+    void importRefusesWhatIsNoFile();
+    void previewReplacesALink();
     void asksWhenNoDraftCanBeKept_data();
     void asksWhenNoDraftCanBeKept();
 };
@@ -341,6 +349,113 @@ void TestPersonalForm::keepsUnsavedEditsForNextTime()
     box.reopen();
     QCOMPARE(box.catalogue.codeFiles().size(), changedMeanwhile ? 3 : 2);
     QVERIFY(!box.form->hasUnsavedEdits());
+}
+
+void TestPersonalForm::offersToReloadAfterAnotherWindowsChange()
+{
+    Box box({ u"X"_s });
+    PersonalStore other(box.catalogue.exeDir());
+    other.load();
+    QVERIFY(other.update(0, u"Other"_s, std::nullopt).ok);
+
+    box.code()->selectAll();
+    QTest::keyClicks(box.code(), u"typed"_s);
+    box.log.confirmAnswers.push_back(true);
+    box.click("PushButton_Save");
+    QCOMPARE(box.log.warnings, QStringList());
+    QCOMPARE(box.log.questions.size(), 1);
+    QVERIFY2(box.log.questions[0].contains(u"重新載入"_s), qPrintable(box.log.questions[0]));
+    // The other window's list, with what was typed still in the editor.
+    QCOMPARE(box.rows(), QStringList { u"Other"_s });
+    QCOMPARE(box.catalogue.hostNames(), QStringList { u"Other"_s });
+    QCOMPARE(box.name()->text(), u"X"_s);
+    QCOMPARE(box.code()->toPlainText(), u"typed"_s);
+    // Its effect is gone, so the edits are saved as a new one.
+    box.click("PushButton_Save");
+    QCOMPARE(box.catalogue.hostNames(), (QStringList { u"Other"_s, u"X"_s }));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(2)), QByteArray("typed"));
+}
+
+void TestPersonalForm::reportsADamagedIndex_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("count of two billion") << u"count"_s << u"已損壞"_s;
+    QTest::newRow("FIFO") << u"fifo"_s << u"無法讀取"_s;
+    QTest::newRow("link to /dev/zero") << u"/dev/zero"_s << u"無法讀取"_s;
+    QTest::newRow("link to /proc/self/pagemap") << u"/proc/self/pagemap"_s << u"無法讀取"_s;
+}
+
+void TestPersonalForm::reportsADamagedIndex()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, says);
+    Catalogue catalogue;
+    const QByteArray local = QFile::encodeName(catalogue.indexPath());
+    if (damage == u"count"_s)
+        catalogue.writeIndex(
+            "[Personal]\r\nNumber=2000000000\r\nPersonal2000000000=0|far|0|/f|\r\n");
+    else if (damage == u"fifo"_s)
+        QCOMPARE(::mkfifo(local.constData(), 0644), 0);
+    else
+        QVERIFY(QFile::link(damage, catalogue.indexPath()));
+    FakePrompter::Log log;
+    QWidget panel;
+    panel.resize(486, 367);
+    auto *form
+        = new PersonalBoxForm(&panel, catalogue.exeDir(), std::make_unique<FakePrompter>(&log));
+    QCOMPARE(log.warnings.size(), 1);
+    QVERIFY2(log.warnings[0].contains(says), qPrintable(log.warnings[0]));
+    QVERIFY2(log.warnings[0].contains(catalogue.indexPath()), qPrintable(log.warnings[0]));
+    QVERIFY(form->findChild<QLabel *>(u"Label_Status"_s)->text().contains(says));
+    QVERIFY(form->findChild<QListWidget *>(u"ListWidget_Effects"_s)->count()
+        <= CategoryListing::MaxRows);
+}
+
+void TestPersonalForm::importRefusesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("button"); // one effect's code, or a pack of effects
+    QTest::addColumn<QString>("kind");
+    for (const char *button : { "PushButton_Import", "PushButton_ImportAll" }) {
+        for (const char *kind : { "FIFO", "/dev/zero", "/proc/self/pagemap", "directory" })
+            QTest::addRow("%s: %s", button, kind)
+                << QString::fromLatin1(button) << QString::fromLatin1(kind);
+    }
+}
+
+void TestPersonalForm::importRefusesWhatIsNoFile()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, kind);
+    Box box({ u"A"_s });
+    const QByteArray indexBefore = box.catalogue.index();
+    const QString path = box.catalogue.path(u"outside/effect.zip"_s);
+    QDir().mkpath(box.catalogue.path(u"outside"_s));
+    if (kind == u"FIFO"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    else if (kind == u"directory"_s)
+        QVERIFY(QDir().mkpath(path));
+    else
+        QVERIFY(QFile::link(kind, path));
+    box.log.fileNames.push_back(path);
+    box.click(button.toLatin1().constData());
+    QCOMPARE(box.log.warnings.size(), 1);
+    QVERIFY2(box.log.warnings[0].contains(path), qPrintable(box.log.warnings[0]));
+    QCOMPARE(box.code()->toPlainText(), u"code of A"_s);
+    QCOMPARE(box.catalogue.index(), indexBefore);
+}
+
+void TestPersonalForm::previewReplacesALink()
+{
+    Box box({ u"A"_s });
+    box.catalogue.write(u"outside/bashrc"_s, "precious");
+    const QString page = box.catalogue.path(u"images/personalbox-preview.htm"_s);
+    QDir().mkpath(box.catalogue.path(u"images"_s));
+    QVERIFY(QFile::link(box.catalogue.path(u"outside/bashrc"_s), page));
+    box.click("PushButton_Preview");
+    QCOMPARE(Catalogue::readFile(box.catalogue.path(u"outside/bashrc"_s)), QByteArray("precious"));
+    QVERIFY(!QFileInfo(page).isSymLink());
+    QCOMPARE(Catalogue::readFile(page), QByteArray("code of A"));
 }
 
 void TestPersonalForm::asksWhenNoDraftCanBeKept_data()

@@ -306,6 +306,9 @@ void TestEffects::wizardStart()
         QVERIFY(!libraryMapped(h.fx.path(u"system/"_s + library)));
         QVERIFY(!libraryMapped(h.fx.path(u"recorder.vrn"_s)));
         QVERIFY(!log.calls().contains(u"recorder ShowForm"_s));
+        // A ShowForm that threw still gets its one CloseForm (the SDK header says so).
+        if (library == u"throwing.vrn")
+            QCOMPARE(log.calls(), (QStringList{u"throwing ShowForm"_s, u"throwing CloseForm"_s}));
         QVERIFY(!log.calls().contains(u"future ShowForm"_s));
     }
     // Whatever happened, an ordinary effect is shown as usual afterwards.

@@ -134,6 +134,8 @@ private Q_SLOTS:
     void fieldsChangeCode();
     void userTextIsEscaped_data();
     void userTextIsEscaped();
+    void formFollowsThePanel_data();
+    void formFollowsThePanel();
     void unloadsAfterRepeatedUse_data();
     void unloadsAfterRepeatedUse();
 
@@ -219,6 +221,29 @@ void TestWizards::showsFormAndWritesCode()
     QVERIFY(form.isNull());
     QCOMPARE(childWidgets(m_panel), before);
     QCOMPARE(QApplication::topLevelWidgets().size(), topLevels.size());
+}
+
+void TestWizards::formFollowsThePanel_data()
+{
+    addWizardRows();
+}
+
+void TestWizards::formFollowsThePanel()
+{
+    QFETCH(QString, library);
+    WizardLibrary wizard(wizardPath(library));
+    QVERIFY(wizard.complete());
+    const QList<QWidget *> before = childWidgets(m_panel);
+    wizard.showForm(&m_panel);
+    QPointer<QWidget> form = childWidgets(m_panel).last();
+    // Dragging the splitter makes the panel narrower or wider: the form keeps filling it,
+    // with no strip of the code box beside it and nothing cut off.
+    for (const QSize size : {QSize(300, 367), QSize(620, 367), QSize(486, 367)}) {
+        m_panel.setFixedSize(size);
+        QCOMPARE(form->geometry(), m_panel.rect());
+    }
+    wizard.closeForm();
+    QCOMPARE(childWidgets(m_panel), before);
 }
 
 void TestWizards::fieldsChangeCode_data()

@@ -75,10 +75,11 @@ const std::vector<SkinPicture> &skinPictures()
     return pictures;
 }
 
-QImage renderPicture(const SkinPicture &picture)
+QImage renderPicture(const SkinPicture &picture, int scale)
 {
-    QImage image(
-        picture.size, picture.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    QImage image(picture.size * scale,
+        picture.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale); // the painters draw in the design's pixels
     image.fill(picture.opaque ? Qt::black : Qt::transparent);
     {
         QPainter painter(&image);
