@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,9 +183,9 @@ void TestNewWizards::loadsAndWrites_data()
 {
     QTest::addColumn<QString>("library");
     QTest::addColumn<QString>("root");
-    for (const auto &[file, root] : { std::pair { "countdown.vrn", "vt-cdw" },
-             std::pair { "photoshow.vrn", "vt-ps" }, std::pair { "qrcode.vrn", "vt-qrw" },
-             std::pair { "noticebar.vrn", "vt-nb" } })
+    for (const auto &[file, root] :
+        { std::pair { "countdown.vrn", "vt-cdw" }, std::pair { "photoshow.vrn", "vt-ps" },
+            std::pair { "qrcode.vrn", "vt-qrw" }, std::pair { "noticebar.vrn", "vt-nb" } })
         QTest::newRow(file) << QString::fromLatin1(file) << QString::fromLatin1(root);
 }
 
@@ -194,9 +195,15 @@ void TestNewWizards::loadsAndWrites()
     QFETCH(QString, root);
     WizardLibrary wizard(wizardPath(library));
     QVERIFY2(wizard.complete(), qPrintable(wizard.error()));
-    const int before = static_cast<int>(m_panel.findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size());
+    const int before
+        = static_cast<int>(m_panel.findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size());
     wizard.showForm(&m_panel);
     QPointer<QWidget> form = m_panel.findChildren<QWidget *>(Qt::FindDirectChildrenOnly).last();
+    // A failed check must not unload the library under a live form.
+    const auto closeOnFailure = qScopeGuard([&] {
+        if (form)
+            wizard.closeForm();
+    });
     QCOMPARE(form->geometry(), m_panel.rect());
     // Follows the panel as the splitter moves.
     m_panel.resize(600, 420);
@@ -220,15 +227,18 @@ void TestNewWizards::loadsAndWrites()
     QVERIFY(!code.contains(u"getElementById"));
     QVERIFY(!code.contains(u"document.querySelector"));
     // Every class, custom property and keyframe carries the prefix.
-    static const QRegularExpression names(QStringLiteral("(?:class=\"|\\.|--|@keyframes )([a-z][a-z0-9-]*)"));
-    for (const QRegularExpressionMatch &m : names.globalMatch(code.left(code.indexOf(u"<script>")))) {
+    static const QRegularExpression names(
+        QStringLiteral("(?:class=\"|\\.|--|@keyframes )([a-z][a-z0-9-]*)"));
+    for (const QRegularExpressionMatch &m :
+        names.globalMatch(code.left(code.indexOf(u"<script>")))) {
         const QString name = m.captured(1);
         if (name.startsWith(u"vt-"))
             QVERIFY2(name.startsWith(root), qPrintable(name));
     }
     wizard.closeForm();
     QVERIFY(form.isNull());
-    QCOMPARE(static_cast<int>(m_panel.findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size()), before);
+    QCOMPARE(static_cast<int>(m_panel.findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size()),
+        before);
     QVERIFY(wizard.unload());
 }
 
@@ -247,7 +257,8 @@ void TestNewWizards::fieldsChangeCode_data()
 
     row("countdown target", "countdown.vrn",
         { { key("DateTimeEdit_Target"), QDateTime(QDate(2030, 2, 3), QTime(4, 5)) } },
-        S { QStringLiteral("new Date('2030-02-03T04:05:00')"), QStringLiteral("2030年2月3日 04:05") });
+        S { QStringLiteral("new Date('2030-02-03T04:05:00')"),
+            QStringLiteral("2030年2月3日 04:05") });
     row("countdown labels and title", "countdown.vrn",
         { { key("LineEdit_Title"), QStringLiteral("開幕倒數") },
             { key("LineEdit_Days"), QStringLiteral("日") },
@@ -258,15 +269,18 @@ void TestNewWizards::fieldsChangeCode_data()
     row("countdown without seconds", "countdown.vrn", { { key("CheckBox_Seconds"), false } }, S {},
         S { QStringLiteral("data-part=\"s\"") });
     row("countdown stays at zero", "countdown.vrn",
-        { { key("ComboBox_AtZero"), QStringLiteral("zeros") } }, S { QStringLiteral("var doneText = '';") },
+        { { key("ComboBox_AtZero"), QStringLiteral("zeros") } },
+        S { QStringLiteral("var doneText = '';") },
         S { QStringLiteral("var doneText = '新年快樂！';") });
-    row("countdown message", "countdown.vrn", { { key("LineEdit_DoneText"), QStringLiteral("開賣了") } },
+    row("countdown message", "countdown.vrn",
+        { { key("LineEdit_DoneText"), QStringLiteral("開賣了") } },
         S { QStringLiteral("var doneText = '開賣了';") });
     row("countdown colours", "countdown.vrn",
         { { key("ColorButton_Text"), QStringLiteral("#102030") },
             { key("ColorButton_Background"), QStringLiteral("#fafafa") },
             { key("ColorButton_Accent"), QStringLiteral("#aa0000") } },
-        S { QStringLiteral("--vt-cdw-color: #102030;"), QStringLiteral("--vt-cdw-background: #fafafa;"),
+        S { QStringLiteral("--vt-cdw-color: #102030;"),
+            QStringLiteral("--vt-cdw-background: #fafafa;"),
             QStringLiteral("--vt-cdw-accent: #aa0000;") });
 
     row("photos interval and autoplay", "photoshow.vrn",
@@ -281,11 +295,13 @@ void TestNewWizards::fieldsChangeCode_data()
             { key("LineEdit_Alt"), QStringLiteral("橘貓睡在窗台") } },
         S { QStringLiteral("alt=\"橘貓睡在窗台\"><figcaption>我家的貓</figcaption>") });
 
-    row("qr address", "qrcode.vrn", { { key("LineEdit_Address"), QStringLiteral("https://shop.example.tw/sale") } },
+    row("qr address", "qrcode.vrn",
+        { { key("LineEdit_Address"), QStringLiteral("https://shop.example.tw/sale") } },
         S { QStringLiteral("aria-label=\"QR 碼：https://shop.example.tw/sale\""),
             QStringLiteral("var address = 'https://shop.example.tw/sale';") });
     row("qr module size", "qrcode.vrn", { { key("SpinBox_ModuleSize"), 8 } },
-        S { QStringLiteral("width=\"264\" height=\"264\"") }, S { QStringLiteral("width=\"132\"") });
+        S { QStringLiteral("width=\"264\" height=\"264\"") },
+        S { QStringLiteral("width=\"132\"") });
     row("qr without address and button", "qrcode.vrn",
         { { key("CheckBox_ShowAddress"), false }, { key("CheckBox_CopyButton"), false } }, S {},
         S { QStringLiteral("class=\"vt-qrw-address\""), QStringLiteral("class=\"vt-qrw-copy\"") });
@@ -299,7 +315,8 @@ void TestNewWizards::fieldsChangeCode_data()
     row("notice text and kind", "noticebar.vrn",
         { { key("LineEdit_Text"), QStringLiteral("今日公休") },
             { key("ComboBox_Kind"), QStringLiteral("urgent") } },
-        S { QStringLiteral("data-kind=\"urgent\""), QStringLiteral("<span class=\"vt-nb-text\">今日公休</span>") });
+        S { QStringLiteral("data-kind=\"urgent\""),
+            QStringLiteral("<span class=\"vt-nb-text\">今日公休</span>") });
     row("notice standing still", "noticebar.vrn", { { key("CheckBox_Scroll"), false } },
         S { QStringLiteral("data-scroll=\"0\"") }, S { QStringLiteral("class=\"vt-nb-pause\"") });
     row("notice link", "noticebar.vrn",
@@ -340,28 +357,31 @@ void TestNewWizards::hostileText_data()
     // Where the value lands: between `open` and `close`; "js" when it is a script string.
     QTest::addColumn<QString>("open");
     QTest::addColumn<QString>("close");
-    const auto row = [](const char *name, const char *library, const char *field, const QString &open,
-                         const QString &close) {
-        QTest::newRow(name) << QString::fromLatin1(library) << QString::fromLatin1(field) << open << close;
+    const auto row = [](const char *name, const char *library, const char *field,
+                         const QString &open, const QString &close) {
+        QTest::newRow(name) << QString::fromLatin1(library) << QString::fromLatin1(field) << open
+                            << close;
     };
     const QString js = QStringLiteral("js");
-    row("countdown title", "countdown.vrn", "LineEdit_Title", QStringLiteral("<p class=\"vt-cdw-title\">"),
-        QStringLiteral("</p>"));
+    row("countdown title", "countdown.vrn", "LineEdit_Title",
+        QStringLiteral("<p class=\"vt-cdw-title\">"), QStringLiteral("</p>"));
     row("countdown label", "countdown.vrn", "LineEdit_Hours",
-        QStringLiteral("data-part=\"h\">0</span><span class=\"vt-cdw-label\">"), QStringLiteral("</span>"));
+        QStringLiteral("data-part=\"h\">0</span><span class=\"vt-cdw-label\">"),
+        QStringLiteral("</span>"));
     row("countdown message in the script", "countdown.vrn", "LineEdit_DoneText",
         QStringLiteral("var doneText = "), js);
     row("photo caption", "photoshow.vrn", "LineEdit_Caption", QStringLiteral("<figcaption>"),
         QStringLiteral("</figcaption>"));
     row("photo alt attribute", "photoshow.vrn", "LineEdit_Alt", QStringLiteral("\" alt=\""),
         QStringLiteral("\">"));
-    row("qr caption", "qrcode.vrn", "LineEdit_Caption", QStringLiteral("<figcaption class=\"vt-qrw-caption\">"),
-        QStringLiteral("<span"));
-    row("qr address in aria-label", "qrcode.vrn", "LineEdit_Address", QStringLiteral("aria-label=\"QR 碼："),
-        QStringLiteral("\">"));
-    row("qr address in the script", "qrcode.vrn", "LineEdit_Address", QStringLiteral("var address = "), js);
-    row("notice text", "noticebar.vrn", "LineEdit_Text", QStringLiteral("<span class=\"vt-nb-text\">"),
-        QStringLiteral("</span>"));
+    row("qr caption", "qrcode.vrn", "LineEdit_Caption",
+        QStringLiteral("<figcaption class=\"vt-qrw-caption\">"), QStringLiteral("<span"));
+    row("qr address in aria-label", "qrcode.vrn", "LineEdit_Address",
+        QStringLiteral("aria-label=\"QR 碼："), QStringLiteral("\">"));
+    row("qr address in the script", "qrcode.vrn", "LineEdit_Address",
+        QStringLiteral("var address = "), js);
+    row("notice text", "noticebar.vrn", "LineEdit_Text",
+        QStringLiteral("<span class=\"vt-nb-text\">"), QStringLiteral("</span>"));
 }
 
 void TestNewWizards::hostileText()
@@ -404,7 +424,8 @@ void TestNewWizards::linkAddresses_data()
     QTest::addColumn<QString>("href"); // empty: no link at all
     QTest::newRow("https") << QStringLiteral("https://example.com/a?b=1&c=2")
                            << QStringLiteral("https://example.com/a?b=1&amp;c=2");
-    QTest::newRow("mailto") << QStringLiteral("mailto:shop@example.com") << QStringLiteral("mailto:shop@example.com");
+    QTest::newRow("mailto") << QStringLiteral("mailto:shop@example.com")
+                            << QStringLiteral("mailto:shop@example.com");
     QTest::newRow("relative") << QStringLiteral("news/a:b") << QStringLiteral("news/a:b");
     QTest::newRow("fragment") << QStringLiteral("#sale") << QStringLiteral("#sale");
     QTest::newRow("quote") << QStringLiteral("/x\"onmouseover=\"alert(1)")
@@ -419,8 +440,8 @@ void TestNewWizards::linkAddresses()
 {
     QFETCH(QString, address);
     QFETCH(QString, href);
-    const QString code
-        = codeWith(&m_panel, QStringLiteral("noticebar.vrn"), { { QStringLiteral("LineEdit_LinkAddress"), address } });
+    const QString code = codeWith(&m_panel, QStringLiteral("noticebar.vrn"),
+        { { QStringLiteral("LineEdit_LinkAddress"), address } });
     QVERIFY(!code.isEmpty());
     if (href.isEmpty())
         QVERIFY(!code.contains(u"href="));
@@ -460,31 +481,40 @@ void TestNewWizards::picturesFromThePicker()
     QCOMPARE(s.photos.size(), 2); // the samples are gone, the text file refused
     QCOMPARE(s.photos[0].fileName, QStringLiteral("貓咪.png"));
     QCOMPARE(s.photos[0].caption, QStringLiteral("貓咪"));
-    QVERIFY(form.findChild<QLabel *>(QStringLiteral("Label_Status"))->text().contains(u"notes.png"));
+    QVERIFY(
+        form.findChild<QLabel *>(QStringLiteral("Label_Status"))->text().contains(u"notes.png"));
     // The picture is inside the code, byte for byte.
     QFile file(cat);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString code = vantelle::wizards::photoShowCode(s);
-    QVERIFY(code.contains(u"<img src=\"data:image/png;base64," + QString::fromLatin1(file.readAll().toBase64()) + u'"'));
+    QVERIFY(code.contains(u"<img src=\"data:image/png;base64,"
+        + QString::fromLatin1(file.readAll().toBase64()) + u'"'));
     QCOMPARE(code.count(u"<figure class=\"vt-ps-slide\""), 2);
 
     // Order and removal.
     auto *list = form.findChild<QListWidget *>(QStringLiteral("ListWidget_Photos"));
     list->setCurrentRow(1);
-    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("PushButton_Up")), Qt::LeftButton);
+    QTest::mouseClick(
+        form.findChild<QPushButton *>(QStringLiteral("PushButton_Up")), Qt::LeftButton);
     QCOMPARE(form.settings().photos[0].fileName, QStringLiteral("dog.png"));
-    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("PushButton_Remove")), Qt::LeftButton);
-    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("PushButton_Remove")), Qt::LeftButton);
+    QTest::mouseClick(
+        form.findChild<QPushButton *>(QStringLiteral("PushButton_Remove")), Qt::LeftButton);
+    QTest::mouseClick(
+        form.findChild<QPushButton *>(QStringLiteral("PushButton_Remove")), Qt::LeftButton);
     // Never an empty slideshow: the samples come back.
     QCOMPARE(form.settings().photos.size(), vantelle::wizards::samplePhotos().size());
 
     // A picker that is cancelled changes nothing; one answering after the form is gone is harmless.
     auto *late = new PhotoForm(&m_panel);
-    late->setPicker([&](QWidget *, std::function<void(const QStringList &)> chosen) { pending = std::move(chosen); });
-    QTest::mouseClick(late->findChild<QPushButton *>(QStringLiteral("PushButton_Add")), Qt::LeftButton);
+    late->setPicker([&](QWidget *, std::function<void(const QStringList &)> chosen) {
+        pending = std::move(chosen);
+    });
+    QTest::mouseClick(
+        late->findChild<QPushButton *>(QStringLiteral("PushButton_Add")), Qt::LeftButton);
     pending({});
     QCOMPARE(late->settings().photos.size(), vantelle::wizards::samplePhotos().size());
-    QTest::mouseClick(late->findChild<QPushButton *>(QStringLiteral("PushButton_Add")), Qt::LeftButton);
+    QTest::mouseClick(
+        late->findChild<QPushButton *>(QStringLiteral("PushButton_Add")), Qt::LeftButton);
     delete late;
     pending({ cat });
 }

@@ -62,16 +62,26 @@ struct Blocks
 Blocks blocksOf(int version)
 {
     switch (version) {
-    case 1: return { 10, { 16 } };
-    case 2: return { 16, { 28 } };
-    case 3: return { 26, { 44 } };
-    case 4: return { 18, { 32, 32 } };
-    case 5: return { 24, { 43, 43 } };
-    case 6: return { 16, { 27, 27, 27, 27 } };
-    case 7: return { 18, { 31, 31, 31, 31 } };
-    case 8: return { 22, { 38, 38, 39, 39 } };
-    case 9: return { 22, { 36, 36, 36, 37, 37 } };
-    default: return { 26, { 43, 43, 43, 43, 44 } };
+    case 1:
+        return { 10, { 16 } };
+    case 2:
+        return { 16, { 28 } };
+    case 3:
+        return { 26, { 44 } };
+    case 4:
+        return { 18, { 32, 32 } };
+    case 5:
+        return { 24, { 43, 43 } };
+    case 6:
+        return { 16, { 27, 27, 27, 27 } };
+    case 7:
+        return { 18, { 31, 31, 31, 31 } };
+    case 8:
+        return { 22, { 38, 38, 39, 39 } };
+    case 9:
+        return { 22, { 36, 36, 36, 37, 37 } };
+    default:
+        return { 26, { 43, 43, 43, 43, 44 } };
     }
 }
 
@@ -208,14 +218,22 @@ public:
     static bool maskAt(int mask, int j, int i)
     {
         switch (mask) {
-        case 0: return (i + j) % 2 == 0;
-        case 1: return i % 2 == 0;
-        case 2: return j % 3 == 0;
-        case 3: return (i + j) % 3 == 0;
-        case 4: return (i / 2 + j / 3) % 2 == 0;
-        case 5: return (i * j) % 2 + (i * j) % 3 == 0;
-        case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-        default: return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+        case 0:
+            return (i + j) % 2 == 0;
+        case 1:
+            return i % 2 == 0;
+        case 2:
+            return j % 3 == 0;
+        case 3:
+            return (i + j) % 3 == 0;
+        case 4:
+            return (i / 2 + j / 3) % 2 == 0;
+        case 5:
+            return (i * j) % 2 + (i * j) % 3 == 0;
+        case 6:
+            return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+        default:
+            return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
         }
     }
 
@@ -259,9 +277,9 @@ private Q_SLOTS:
 void TestQrEncoder::formatInformation()
 {
     // Level M rows of the standard's table of format information.
-    const char *table[] = { "101010000010010", "101000100100101", "101111001111100",
-        "101101101001011", "100010111111001", "100000011001110", "100111110010111",
-        "100101010100000" };
+    const char *table[]
+        = { "101010000010010", "101000100100101", "101111001111100", "101101101001011",
+              "100010111111001", "100000011001110", "100111110010111", "100101010100000" };
     for (int mask = 0; mask < 8; ++mask)
         QCOMPARE(qr::formatBits(mask), bitsOf(table[mask]));
 }
@@ -279,13 +297,11 @@ void TestQrEncoder::reedSolomon_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QByteArray>("ec");
     // "01234567" in numeric mode, version 1-M: the standard's worked example.
-    QTest::newRow("01234567 1-M")
-        << QByteArray::fromHex("10200c566180ec11ec11ec11ec11ec11")
-        << QByteArray::fromHex("a524d4c1ed36c7872c55");
+    QTest::newRow("01234567 1-M") << QByteArray::fromHex("10200c566180ec11ec11ec11ec11ec11")
+                                  << QByteArray::fromHex("a524d4c1ed36c7872c55");
     // "HELLO WORLD" in alphanumeric mode, version 1-M.
-    QTest::newRow("HELLO WORLD 1-M")
-        << QByteArray::fromHex("205b0b78d172dc4d4340ec11ec11ec11")
-        << QByteArray::fromHex("c4232777ebd7e7e25d17");
+    QTest::newRow("HELLO WORLD 1-M") << QByteArray::fromHex("205b0b78d172dc4d4340ec11ec11ec11")
+                                     << QByteArray::fromHex("c4232777ebd7e7e25d17");
 }
 
 void TestQrEncoder::reedSolomon()
@@ -295,7 +311,9 @@ void TestQrEncoder::reedSolomon()
     QCOMPARE(data.size(), 16);
     const Bytes in(data.begin(), data.end());
     const Bytes out = qr::reedSolomon(in, 10);
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(out.data()), static_cast<qsizetype>(out.size())).toHex(),
+    QCOMPARE(
+        QByteArray(reinterpret_cast<const char *>(out.data()), static_cast<qsizetype>(out.size()))
+            .toHex(),
         ec.toHex());
 }
 
@@ -333,9 +351,9 @@ void TestQrEncoder::symbolReadsBack_data()
     QTest::addColumn<int>("length");
     QTest::addColumn<int>("mask");
     QTest::addColumn<int>("version");
-    const int lengths[][2] = { { 0, 1 }, { 14, 1 }, { 15, 2 }, { 26, 2 }, { 42, 3 }, { 62, 4 },
-        { 84, 5 }, { 106, 6 }, { 107, 7 }, { 152, 8 }, { 153, 9 }, { 180, 9 }, { 200, 10 },
-        { 213, 10 } };
+    const int lengths[][2]
+        = { { 0, 1 }, { 14, 1 }, { 15, 2 }, { 26, 2 }, { 42, 3 }, { 62, 4 }, { 84, 5 }, { 106, 6 },
+              { 107, 7 }, { 152, 8 }, { 153, 9 }, { 180, 9 }, { 200, 10 }, { 213, 10 } };
     for (const auto &[length, version] : lengths)
         for (int mask = -1; mask < 8; ++mask)
             QTest::addRow("%d bytes, mask %d", length, mask) << length << mask << version;

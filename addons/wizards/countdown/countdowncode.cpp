@@ -89,7 +89,8 @@ QString script(const CountdownSettings &s)
     // The target is local time in the visitor's browser: an ISO date without a zone.
     const QString target = s.target.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     const QString done = s.atZero == CountdownAtZero::Message ? s.doneText : QString();
-    return u"<script>\n(function () {\n  var root = document.currentScript.previousElementSibling;\n"
+    return u"<script>\n(function () {\n  var root = "
+           u"document.currentScript.previousElementSibling;\n"
            u"  var target = new Date("
         + jsString(target) + u").getTime();\n  var doneText = " + jsString(done) + u";\n"
         + QStringLiteral(R"(  var parts = {};

@@ -59,8 +59,8 @@ CountdownForm::CountdownForm(QWidget *parent)
     m_done->setObjectName(QStringLiteral("LineEdit_DoneText"));
     addField(3, 0, QStringLiteral("歸零訊息："), m_done, true);
 
-    m_textColor = addColorField(4, 0, QStringLiteral("文字顏色："),
-        QStringLiteral("ColorButton_Text"), defaults.textColor);
+    m_textColor = addColorField(
+        4, 0, QStringLiteral("文字顏色："), QStringLiteral("ColorButton_Text"), defaults.textColor);
     m_background = addColorField(4, 1, QStringLiteral("背景顏色："),
         QStringLiteral("ColorButton_Background"), defaults.background);
     m_accent = addColorField(

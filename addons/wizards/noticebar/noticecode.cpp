@@ -121,9 +121,11 @@ QString style()
 
 QString script(const NoticeSettings &s, const QString &key)
 {
-    return u"<script>\n(function () {\n  var root = document.currentScript.previousElementSibling;\n"
+    return u"<script>\n(function () {\n  var root = "
+           u"document.currentScript.previousElementSibling;\n"
            u"  var key = "
-        + jsString(s.remember ? key : QString()) + u";\n" + QStringLiteral(R"(  var pause = root.querySelector('.vt-nb-pause');
+        + jsString(s.remember ? key : QString()) + u";\n"
+        + QStringLiteral(R"(  var pause = root.querySelector('.vt-nb-pause');
   var close = root.querySelector('.vt-nb-close');
   var stored = function (value) {
     // Storage may be off (private windows, file pages): the notice then simply shows.
@@ -175,7 +177,8 @@ QString safeLinkAddress(const QString &address)
     if (colon < 0 || colon > end)
         return a; // relative
     const QString scheme = a.left(colon).toLower();
-    const bool allowed = scheme == u"http" || scheme == u"https" || scheme == u"mailto" || scheme == u"tel";
+    const bool allowed
+        = scheme == u"http" || scheme == u"https" || scheme == u"mailto" || scheme == u"tel";
     return allowed ? a : QString();
 }
 
@@ -197,8 +200,8 @@ QString noticeCode(const NoticeSettings &s)
     if (s.scroll || s.closable) {
         markup += QStringLiteral("<div class=\"vt-nb-actions\">");
         if (s.scroll)
-            markup += QStringLiteral(
-                "<button type=\"button\" class=\"vt-nb-pause\" aria-pressed=\"false\">暫停</button>");
+            markup += QStringLiteral("<button type=\"button\" class=\"vt-nb-pause\" "
+                                     "aria-pressed=\"false\">暫停</button>");
         if (s.closable)
             markup += QStringLiteral(
                 "<button type=\"button\" class=\"vt-nb-close\" aria-label=\"關閉公告\">×</button>");

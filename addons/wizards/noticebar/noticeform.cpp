@@ -159,7 +159,8 @@ void NoticeForm::updatePreview()
         text += QStringLiteral("  ×");
     m_barText->setText(text);
     m_warning->setText(!s.linkAddress.trimmed().isEmpty() && link.isEmpty()
-            ? QStringLiteral("這個網址不能當連結（只接受 http、https、mailto、tel 或相對網址），將不加連結。")
+            ? QStringLiteral(
+                "這個網址不能當連結（只接受 http、https、mailto、tel 或相對網址），將不加連結。")
             : QString());
 }
 

@@ -157,11 +157,11 @@ QString script()
 
 QList<Photo> samplePhotos()
 {
-    const auto sample = [](const QString &name, const QString &svg, const QString &alt,
-                            const QString &caption) {
-        const QString uri = svgUri(svg);
-        return Photo { name, uri, alt, caption, svg.toUtf8().size() };
-    };
+    const auto sample
+        = [](const QString &name, const QString &svg, const QString &alt, const QString &caption) {
+              const QString uri = svgUri(svg);
+              return Photo { name, uri, alt, caption, svg.toUtf8().size() };
+          };
     return {
         sample(QStringLiteral("範例：清晨"), landscape("#fde7c8", "#f59e0b", "#7c9a6d", "#3f6e8c"),
             QStringLiteral("清晨的山與湖，太陽剛升起"), QStringLiteral("清晨的湖邊")),
@@ -207,16 +207,18 @@ QString photoShowCode(const PhotoShowSettings &s)
 {
     const QList<Photo> photos = s.photos.isEmpty() ? samplePhotos() : s.photos;
     const int ratio = qBound(0, s.ratio, static_cast<int>(std::size(photoRatios)) - 1);
-    QString markup = u"<section class=\"vt-ps\" aria-roledescription=\"輪播\" aria-label=\"相片輪播\" "
-                     u"data-interval=\""
+    QString markup
+        = u"<section class=\"vt-ps\" aria-roledescription=\"輪播\" aria-label=\"相片輪播\" "
+          u"data-interval=\""
         + QString::number(qBound(2, s.interval, 60)) + u"\" data-auto=\""
         + (s.autoplay ? u'1' : u'0') + u"\" style=\"--vt-ps-width: "
         + QString::number(qBound(160, s.width, 1600)) + u"px; --vt-ps-ratio: "
         + QLatin1StringView(photoRatios[ratio].css) + u";\">\n";
     for (qsizetype i = 0; i < photos.size(); ++i) {
         const Photo &p = photos[i];
-        markup += u"<figure class=\"vt-ps-slide\"" + QString(i ? QStringLiteral(" hidden") : QString())
-            + u"><img src=\"" + htmlText(p.dataUri) + u"\" alt=\"" + htmlText(p.alt) + u"\">";
+        markup += u"<figure class=\"vt-ps-slide\""
+            + QString(i ? QStringLiteral(" hidden") : QString()) + u"><img src=\""
+            + htmlText(p.dataUri) + u"\" alt=\"" + htmlText(p.alt) + u"\">";
         if (!p.caption.trimmed().isEmpty())
             markup += u"<figcaption>" + htmlText(p.caption) + u"</figcaption>";
         markup += QStringLiteral("</figure>\n");

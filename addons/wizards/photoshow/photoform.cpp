@@ -41,7 +41,8 @@ void openDialog(QWidget *parent, std::function<void(const QStringList &)> chosen
 
 PhotoForm::PhotoForm(QWidget *parent)
     : WizardPage(QStringLiteral("我的相片輪播"),
-        QStringLiteral("用自己的相片做輪播：相片直接內嵌在程式碼中（合計上限 3 MB），可加替代文字與說明，附暫停鈕。"),
+        QStringLiteral("用自己的相片做輪播：相片直接內嵌在程式碼中（合計上限 3 "
+                       "MB），可加替代文字與說明，附暫停鈕。"),
         parent)
     , m_picker(openDialog)
 {
@@ -175,7 +176,8 @@ int PhotoForm::addFiles(const QStringList &paths)
         }
         m_photos += taken;
     }
-    refreshList(taken.isEmpty() ? m_list->currentRow() : static_cast<int>(m_photos.size() - taken.size()));
+    refreshList(
+        taken.isEmpty() ? m_list->currentRow() : static_cast<int>(m_photos.size() - taken.size()));
     if (!problems.isEmpty())
         m_status->setText(problems.join(u'\n'));
     return static_cast<int>(taken.size());
@@ -256,8 +258,8 @@ void PhotoForm::updatePreview()
         m_picture->setText(p.caption.isEmpty() ? p.fileName : p.caption);
         return;
     }
-    const QPixmap pixmap = QPixmap::fromImage(image).scaled(m_picture->size() - QSize(8, 8),
-        Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QPixmap pixmap = QPixmap::fromImage(image).scaled(
+        m_picture->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_picture->setPixmap(pixmap);
     m_picture->setToolTip(p.caption);
 }

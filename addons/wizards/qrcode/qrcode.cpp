@@ -73,9 +73,11 @@ QString style()
 
 QString script(const QrSettings &s)
 {
-    return u"<script>\n(function () {\n  var root = document.currentScript.previousElementSibling;\n"
+    return u"<script>\n(function () {\n  var root = "
+           u"document.currentScript.previousElementSibling;\n"
            u"  var address = "
-        + jsString(s.address) + u";\n" + QStringLiteral(R"(  var button = root.querySelector('.vt-qrw-copy');
+        + jsString(s.address) + u";\n"
+        + QStringLiteral(R"(  var button = root.querySelector('.vt-qrw-copy');
   var status = root.querySelector('.vt-qrw-status');
   if (!button) return;
   button.addEventListener('click', function () {
@@ -123,13 +125,13 @@ QString qrCode(const QrSettings &s)
 {
     const qr::Symbol symbol = qrSymbol(s.address);
     QString markup = u"<div class=\"vt-qrw\" style=\"--vt-qrw-dark: " + cssColor(s.dark)
-        + u"; --vt-qrw-light: " + cssColor(s.light, Qt::white) + u";\">\n<figure class=\"vt-qrw-figure\">\n";
+        + u"; --vt-qrw-light: " + cssColor(s.light, Qt::white)
+        + u";\">\n<figure class=\"vt-qrw-figure\">\n";
     if (symbol.valid()) {
         const int side = symbol.size + 2 * quietZone;
         const QString pixels = QString::number(side * qBound(1, s.moduleSize, 20));
-        markup += u"<svg class=\"vt-qrw-code\" viewBox=\"0 0 "
-            + QString::number(side) + u' ' + QString::number(side) + u"\" width=\"" + pixels
-            + u"\" height=\"" + pixels
+        markup += u"<svg class=\"vt-qrw-code\" viewBox=\"0 0 " + QString::number(side) + u' '
+            + QString::number(side) + u"\" width=\"" + pixels + u"\" height=\"" + pixels
             + u"\" shape-rendering=\"crispEdges\" role=\"img\" aria-label=\"QR 碼："
             + htmlText(s.address) + u"\"><path d=\"" + qrPath(symbol) + u"\"/></svg>\n";
     } else {
