@@ -78,7 +78,9 @@ QString codeWith(QWidget *panel, const QString &library, const QVariantMap &fiel
         setField(form, it.key(), it.value());
     const std::string bytes = wizard.outputCode();
     wizard.closeForm();
-    return vantelle::big5::decode(QByteArray::fromStdString(bytes));
+    // CR LF on the way out; the checks read LF.
+    return vantelle::big5::decode(QByteArray::fromStdString(bytes))
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 // Reads a single-quoted JavaScript literal back; null when it is not one a script
@@ -214,7 +216,8 @@ void TestNewWizards::loadsAndWrites()
     const std::string bytes = wizard.outputCode();
     QVERIFY(onlyCrLf(bytes));
     QVERIFY(vantelle::big5::canEncode(vantelle::big5::decode(QByteArray::fromStdString(bytes))));
-    const QString code = vantelle::big5::decode(QByteArray::fromStdString(bytes));
+    const QString code = vantelle::big5::decode(QByteArray::fromStdString(bytes))
+                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QVERIFY(!code.contains(u"<meta"));
     QCOMPARE(code.count(u"<style>"), 1);
     QCOMPARE(code.count(u"<script>"), 1);
@@ -315,7 +318,7 @@ void TestNewWizards::fieldsChangeCode_data()
     row("notice text and kind", "noticebar.vrn",
         { { key("LineEdit_Text"), QStringLiteral("今日公休") },
             { key("ComboBox_Kind"), QStringLiteral("urgent") } },
-        S { QStringLiteral("data-kind=\"urgent\""),
+        S { QStringLiteral("data-kind=\"urgent\" data-scroll"),
             QStringLiteral("<span class=\"vt-nb-text\">今日公休</span>") });
     row("notice standing still", "noticebar.vrn", { { key("CheckBox_Scroll"), false } },
         S { QStringLiteral("data-scroll=\"0\"") }, S { QStringLiteral("class=\"vt-nb-pause\"") });
