@@ -57,7 +57,7 @@ void QrPreview::paintEvent(QPaintEvent *)
 }
 
 QrForm::QrForm(QWidget *parent)
-    : WizardPage(QStringLiteral("網址 QR 碼"),
+    : WizardPage(QStringLiteral("行動條碼（QR 碼）"),
         QStringLiteral("把網址畫成 QR 碼（SVG，不需網路），訪客用手機掃描即可開啟。"), parent)
 {
     setObjectName(QStringLiteral("Form_QrCode"));
