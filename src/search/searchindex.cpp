@@ -148,7 +148,8 @@ SearchIndex SearchIndex::build(
             e.nameEnd = index.m_names.size();
             index.m_names += '\0';
             e.codeBegin = e.codeEnd = index.m_code.size();
-            if (!e.wizard) {
+            // The window loads a personal effect's file whatever its flag says.
+            if (!e.wizard || isPersonal) {
                 QByteArray bytes;
                 if (isPersonal) {
                     index.m_personalPaths.push_back(lastFieldOf(r.value));
@@ -180,7 +181,7 @@ bool SearchIndex::isCurrent(const ExeDir &catalogue, const ExeDir &userData) con
         return false;
     std::size_t personal = 0;
     for (const Entry &e : m_entries) {
-        if (e.wizard)
+        if (e.wizard && e.category != EffectCategory::Personal)
             continue;
         FileStamp now;
         if (e.category == EffectCategory::Personal) {
