@@ -34,6 +34,10 @@ QString style()
   gap: .5em;
   margin: 0;
 }
+.vt-cdw-title[hidden],
+.vt-cdw-units[hidden] {
+  display: none;
+}
 .vt-cdw-unit {
   display: flex;
   flex-direction: column;
@@ -96,6 +100,7 @@ QString script(const CountdownSettings &s)
         + QStringLiteral(R"(  var parts = {};
   root.querySelectorAll('.vt-cdw-num').forEach(function (el) { parts[el.dataset.part] = el; });
   var units = root.querySelector('.vt-cdw-units');
+  var title = root.querySelector('.vt-cdw-title');
   var done = root.querySelector('.vt-cdw-done');
   var pad = function (n) { return (n < 10 ? '0' : '') + n; };
   function tick() {
@@ -107,9 +112,10 @@ QString script(const CountdownSettings &s)
     parts.h.textContent = pad(Math.floor(left / 3600) % 24);
     parts.d.textContent = String(Math.floor(left / 86400));
     if (left === 0 || isNaN(left)) {
-      // At zero the message, when there is one, takes the numbers' place.
+      // At zero the message, when there is one, takes the place of the title and numbers.
       if (doneText) {
         units.hidden = true;
+        if (title) title.hidden = true;
         done.textContent = doneText;
       }
       return;
