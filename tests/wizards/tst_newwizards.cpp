@@ -478,10 +478,18 @@ void TestNewWizards::picturesFromThePicker()
     QTest::mouseClick(add, Qt::LeftButton);
     QCOMPARE(asked, 1);
     QVERIFY(pending);
-    pending({ cat, text, dog });
+    // WebP by its header, whether or not this Qt can draw it.
+    const QString webp = QDir(dir.path()).filePath(QStringLiteral("bird.webp"));
+    {
+        QFile f(webp);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("RIFF\x1a\0\0\0WEBPVP8 ", 16) + QByteArray(14, '\0'));
+    }
+    pending({ cat, text, dog, webp });
 
     const auto s = form.settings();
-    QCOMPARE(s.photos.size(), 2); // the samples are gone, the text file refused
+    QCOMPARE(s.photos.size(), 3); // the samples are gone, the text file refused
+    QVERIFY(s.photos[2].dataUri.startsWith(u"data:image/webp;base64,"));
     QCOMPARE(s.photos[0].fileName, QStringLiteral("貓咪.png"));
     QCOMPARE(s.photos[0].caption, QStringLiteral("貓咪"));
     QVERIFY(
@@ -492,7 +500,7 @@ void TestNewWizards::picturesFromThePicker()
     const QString code = vantelle::wizards::photoShowCode(s);
     QVERIFY(code.contains(u"<img src=\"data:image/png;base64,"
         + QString::fromLatin1(file.readAll().toBase64()) + u'"'));
-    QCOMPARE(code.count(u"<figure class=\"vt-ps-slide\""), 2);
+    QCOMPARE(code.count(u"<figure class=\"vt-ps-slide\""), 3);
 
     // Order and removal.
     auto *list = form.findChild<QListWidget *>(QStringLiteral("ListWidget_Photos"));
@@ -500,10 +508,9 @@ void TestNewWizards::picturesFromThePicker()
     QTest::mouseClick(
         form.findChild<QPushButton *>(QStringLiteral("PushButton_Up")), Qt::LeftButton);
     QCOMPARE(form.settings().photos[0].fileName, QStringLiteral("dog.png"));
-    QTest::mouseClick(
-        form.findChild<QPushButton *>(QStringLiteral("PushButton_Remove")), Qt::LeftButton);
-    QTest::mouseClick(
-        form.findChild<QPushButton *>(QStringLiteral("PushButton_Remove")), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(
+            form.findChild<QPushButton *>(QStringLiteral("PushButton_Remove")), Qt::LeftButton);
     // Never an empty slideshow: the samples come back.
     QCOMPARE(form.settings().photos.size(), vantelle::wizards::samplePhotos().size());
 

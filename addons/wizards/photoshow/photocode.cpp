@@ -1,7 +1,6 @@
 #include "photocode.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QUrl>
 
 #include "escape.h"
@@ -182,19 +181,18 @@ QString photoDataUri(const QString &path, qint64 *bytes, QString *error)
     const QByteArray data = file.readAll();
     file.close();
     *bytes = data.size();
-    // The content decides, not the file name.
-    QImageReader reader(path);
-    const QByteArray format = reader.format().toLower();
+    // The content decides, not the file name; read from the bytes, so that a format the
+    // installed Qt cannot draw (WebP, SVG) still goes in.
     QString mime;
-    if (format == "png")
+    if (data.startsWith("\x89PNG\r\n\x1a\n"))
         mime = QStringLiteral("image/png");
-    else if (format == "jpeg" || format == "jpg")
+    else if (data.startsWith("\xff\xd8\xff"))
         mime = QStringLiteral("image/jpeg");
-    else if (format == "gif")
+    else if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
         mime = QStringLiteral("image/gif");
-    else if (format == "webp")
+    else if (data.startsWith("RIFF") && data.mid(8, 4) == "WEBP")
         mime = QStringLiteral("image/webp");
-    else if (format == "svg" && data.contains("<svg"))
+    else if (data.left(1024).contains("<svg"))
         mime = QStringLiteral("image/svg+xml");
     if (mime.isEmpty()) {
         *error = QStringLiteral("不是 PNG、JPEG、GIF、WebP 或 SVG 圖片");
