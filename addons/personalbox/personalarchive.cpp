@@ -17,6 +17,7 @@
 #include "atomicwrite.h"
 #include "catalogue/big5.h"
 #include "catalogue/category.h"
+#include "catalogue/charset.h"
 #include "catalogue/profile.h"
 #include "catalogue/records.h"
 #include "catalogue/safefile.h"
@@ -232,7 +233,7 @@ ImportSummary importPersonalEffects(
             summary.failed.append(u"%1：特效包裡沒有它的程式碼檔案"_s.arg(name));
             continue;
         }
-        const QString code = withLfLineEnds(big5::decode(files.value(entryName)));
+        const QString code = withLfLineEnds(charset::decodeDeclared(files.value(entryName)));
 
         int existing = -1;
         for (int i = 0; i < store.count(); ++i) {

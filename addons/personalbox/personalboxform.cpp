@@ -20,11 +20,12 @@
 #include <exception>
 
 #include "atomicwrite.h"
-#include "catalogue/big5.h"
+#include "catalogue/charset.h"
 #include "catalogue/records.h"
 #include "catalogue/safefile.h"
 #include "draft.h"
 #include "importedcode.h"
+#include "output/pageencoding.h"
 #include "output/previewfile.h"
 #include "personalarchive.h"
 
@@ -42,6 +43,36 @@ QPushButton *makeButton(const QString &text, const char *name, QWidget *parent)
     button->setObjectName(QLatin1StringView(name));
     button->setAutoDefault(false);
     return button;
+}
+
+// What storing imported code changes: a declaration of another encoding, and in Big5 the
+// characters that are written as references.
+QString importNotes(const QString &code, charset::PageEncoding encoding)
+{
+    QString notes;
+    const QByteArray declared = charset::firstDeclaredLabel(output::encodeCode(code, encoding));
+    if (!declared.isEmpty() && charset::encodingOfLabel(declared) != encoding) {
+        notes += u"儲存時，程式碼宣告的編碼「%1」會改為「%2」。"_s.arg(
+            QString::fromLatin1(declared), QString::fromLatin1(charset::label(encoding)));
+    }
+    if (encoding != charset::PageEncoding::Big5)
+        return notes;
+    const QList<char32_t> outside = output::charactersOutsideBig5(code);
+    if (outside.isEmpty())
+        return notes;
+    constexpr int Shown = 20;
+    QStringList shown;
+    for (qsizetype i = 0; i < qMin(outside.size(), qsizetype(Shown)); ++i) {
+        const QString hex = u"%1"_s.arg(uint(outside[i]), 4, 16, QChar(u'0')).toUpper();
+        shown << QString::fromUcs4(&outside[i], 1) + u" (U+"_s + hex + u')';
+    }
+    QString list = shown.join(u"、"_s);
+    if (outside.size() > Shown)
+        list += u" 等 %1 個字元"_s.arg(outside.size());
+    return notes
+        + u"Big5 無法容納下列字元，儲存時會寫成字元參照（網頁裡寫成 &#N;，"
+          u"<script> 裡寫成 \\u{...}，<style> 裡寫成 CSS 的跳脫字元），在瀏覽器裡照樣顯示：%1"_s
+              .arg(list);
 }
 
 QString rowText(const PersonalEffect &effect)
@@ -233,6 +264,7 @@ void PersonalBoxForm::buildUi()
     m_status->setObjectName(u"Label_Status"_s);
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->setTextFormat(Qt::PlainText); // it names tags such as <script>
 
     auto *top = new QHBoxLayout;
     top->addWidget(heading);
@@ -517,10 +549,12 @@ void PersonalBoxForm::importClicked()
         m_prompter->warn(this, u"無法讀取「%1」：%2"_s.arg(shown, file.reason));
         return;
     }
-    m_code->setPlainText(decodeImportedCode(file.bytes));
+    const QString code = decodeImportedCode(file.bytes);
+    m_code->setPlainText(code);
     if (m_name->text().trimmed().isEmpty())
         m_name->setText(QFileInfo(*path).completeBaseName());
-    setStatus(u"已匯入「%1」。按「儲存」才會存入個人特效。"_s.arg(QFileInfo(*path).fileName()));
+    setStatus(u"已匯入「%1」。按「儲存」才會存入個人特效。"_s.arg(QFileInfo(*path).fileName())
+        + importNotes(code, m_store.settings().pageEncoding()));
 }
 
 void PersonalBoxForm::exportClicked()
@@ -590,8 +624,9 @@ void PersonalBoxForm::previewClicked()
             // No usable image list: the page is previewed without images.
         }
     }
-    const output::PreviewResult written = output::writePreview(
-        m_folders, u"personalbox-preview.htm"_s, big5::encode(m_code->toPlainText()), images, true);
+    const output::PreviewResult written = output::writePreview(m_folders,
+        u"personalbox-preview.htm"_s,
+        output::encodePage(m_code->toPlainText(), m_store.settings().pageEncoding()), images, true);
     if (!written.error.isEmpty()) {
         m_prompter->warn(this, written.error);
         return;

@@ -12,6 +12,7 @@
 #include "atomicwrite.h"
 #include "catalogue/big5.h"
 #include "catalogue/category.h"
+#include "catalogue/charset.h"
 #include "catalogue/listing.h"
 #include "catalogue/profile.h"
 #include "catalogue/records.h"
@@ -19,6 +20,7 @@
 #include "folders/makefolder.h"
 #include "folders/personalpath.h"
 #include "importedcode.h"
+#include "output/pageencoding.h"
 #include "personalindex.h"
 #include "recordtext.h"
 
@@ -130,8 +132,9 @@ const QRegularExpression &reservedName()
 
 } // namespace
 
-PersonalStore::PersonalStore(const ExeDir &exeDir)
+PersonalStore::PersonalStore(const ExeDir &exeDir, settings::UserSettings settings)
     : m_exeDir(exeDir)
+    , m_settings(std::move(settings))
 {
 }
 
@@ -240,7 +243,7 @@ EffectCode PersonalStore::readCode(int index) const
     const safefile::ReadResult file = safefile::readDataFile(path, safefile::MaxCodeFileBytes);
     switch (file.status) {
     case safefile::ReadStatus::Ok:
-        return { withLfLineEnds(big5::decode(file.bytes)), true, {} };
+        return { withLfLineEnds(charset::decodeDeclared(file.bytes)), true, {} };
     case safefile::ReadStatus::Missing:
     case safefile::ReadStatus::NotRegular:
         return { {}, false, u"找不到這個特效的程式碼檔案「%1」。"_s.arg(native(path)) };
@@ -452,7 +455,8 @@ std::optional<PersonalStore::CodeFile> PersonalStore::writeCodeFile(
     const QString path = reserveCodeFile(named, error);
     if (path.isEmpty())
         return std::nullopt;
-    if (const QString failure = writeFileAtomically(path, big5::encode(code)); !failure.isEmpty()) {
+    const QByteArray bytes = output::encodeCodeFile(code, m_settings.pageEncoding());
+    if (const QString failure = writeFileAtomically(path, bytes); !failure.isEmpty()) {
         QFile::remove(path);
         *error = failure;
         return std::nullopt;

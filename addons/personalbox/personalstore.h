@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/exedir.h"
+#include "settings/usersettings.h"
 
 class QLockFile;
 
@@ -60,10 +61,14 @@ struct StoreResult
 // effect edited, removed or moved must still be there unchanged, otherwise the change is
 // refused with `conflict` set. A code file is deleted only when the index on disk names
 // it no more.
+//
+// Code files are written in the page encoding the user chose (Big5 unless UTF-8), with
+// the declarations in them rewritten to match, and read by what they declare, as the
+// host reads them.
 class PersonalStore
 {
 public:
-    explicit PersonalStore(const ExeDir &exeDir);
+    explicit PersonalStore(const ExeDir &exeDir, settings::UserSettings settings = {});
     ~PersonalStore();
     PersonalStore(const PersonalStore &) = delete;
     PersonalStore &operator=(const PersonalStore &) = delete;
@@ -83,6 +88,7 @@ public:
     int count() const { return int(m_effects.size()); }
     QString indexPath() const;
     QString folder() const; // where the box writes code files, with a trailing '/'
+    const settings::UserSettings &settings() const { return m_settings; }
 
     QString codePath(int index) const;
     EffectCode readCode(int index) const;
@@ -128,6 +134,7 @@ private:
     bool namedOnDisk(const QString &path) const;
 
     ExeDir m_exeDir;
+    settings::UserSettings m_settings;
     std::vector<PersonalEffect> m_effects;
     std::vector<PersonalEffect> m_beyond;
     std::optional<QByteArray> m_readBytes; // the index as last read or written; none: missing

@@ -36,7 +36,9 @@ QString saveTarget(const QString &chosenName)
     const QString fileName = QFileInfo(chosenName).fileName();
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QString extension = dot < 0 ? QString() : fileName.mid(dot);
-    return extension == QStringLiteral(".htm") ? chosenName : chosenName + QStringLiteral(".htm");
+    const bool page = extension.compare(QStringLiteral(".htm"), Qt::CaseInsensitive) == 0
+        || extension.compare(QStringLiteral(".html"), Qt::CaseInsensitive) == 0;
+    return page ? chosenName : chosenName + QStringLiteral(".htm");
 }
 
 QStringList copyImages(const QString &sourceFolder, const QList<QByteArray> &names,

@@ -11,8 +11,8 @@ namespace vantelle::output {
 // string on success, otherwise the reason.
 QString writePageFile(const QString &path, const QByteArray &bytes);
 
-// The file a chosen save name is written to: the name itself when its extension is
-// exactly ".htm" (case counts), otherwise the name with ".htm" appended.
+// The file a chosen save name is written to: the name itself when its extension is ".htm"
+// or ".html" in any letter case, otherwise the name with ".htm" appended.
 QString saveTarget(const QString &chosenName);
 
 // Copies the named images from `sourceFolder` into `targetFolder`, each through a

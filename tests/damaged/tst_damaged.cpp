@@ -428,7 +428,7 @@ void TestDamaged::hostileFilesAtOutput()
 
     QCOMPARE(readFile(outside), QByteArray("precious"));
     QVERIFY(!QFileInfo(page).isSymLink());
-    QCOMPARE(readFile(page), code);
+    QCOMPARE(readFile(page), "<meta charset=\"big5\">\r\n" + code);
     if (meets.startsWith(u"save"_s)) {
         if (meets.contains(u"disk fills"_s))
             QCOMPARE(readFile(copied), QByteArray("old image"));
@@ -467,7 +467,8 @@ void TestDamaged::hugeImageCountSaves()
     h.clickRow(0);
     h.seam.saveAnswers.enqueue(page);
     h.click("SpeedButton_Save");
-    QCOMPARE(h.fx.read(u"out/page.htm"_s), vantelle::big5::encode(TimeCode));
+    QCOMPARE(h.fx.read(u"out/page.htm"_s),
+        QByteArray("<meta charset=\"big5\">\r\n" + vantelle::big5::encode(TimeCode)));
     QCOMPARE(h.fx.read(u"out/a.gif"_s), QByteArray("GIF89a"));
     QVERIFY(h.seam.messages.isEmpty());
     verifyStillWorks(h);
@@ -490,7 +491,8 @@ void TestDamaged::countNoNumberEndsSaveAfterThePage()
     h.clickRow(0);
     h.seam.saveAnswers.enqueue(page);
     QVERIFY_THROWS_EXCEPTION(vantelle::RecordCountError, h.window->SpeedButton_SaveClick());
-    QCOMPARE(h.fx.read(u"out/page.htm"_s), vantelle::big5::encode(TimeCode));
+    QCOMPARE(h.fx.read(u"out/page.htm"_s),
+        QByteArray("<meta charset=\"big5\">\r\n" + vantelle::big5::encode(TimeCode)));
     QVERIFY(!QFileInfo::exists(h.fx.path(u"out/a.gif"_s)));
     verifyStillWorks(h);
 }

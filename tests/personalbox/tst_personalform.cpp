@@ -12,9 +12,11 @@
 #include <sys/stat.h>
 
 #include "catalogue.h"
+#include "catalogue/charset.h"
 #include "fakeprompter.h"
 #include "personalboxform.h"
 #include "personalstore.h"
+#include "settings/usersettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace vantelle;
@@ -106,6 +108,9 @@ private Q_SLOTS:
     void moveFollowsTheEndsAndKeepsEdits();
     void importFillsTheEditor_data();
     void importFillsTheEditor();
+    void importUtf8Page_data();
+    void importUtf8Page();
+    void importDeclaredEncoding();
     void previewOpensTheWrittenPage();
     void blankRowsAreShownAndDroppedOnSave();
     void keepsUnsavedEditsForNextTime_data();
@@ -282,6 +287,71 @@ void TestPersonalForm::importFillsTheEditor()
     QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), big5::encode(code));
 }
 
+void TestPersonalForm::importUtf8Page_data()
+{
+    QTest::addColumn<bool>("utf8"); // the page encoding chosen in the settings menu
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("notes"); // what the status line says about storing it
+    QTest::newRow("Big5")
+        << false
+        << QByteArray("<meta charset=\"big5\">\r\n<p>\xA4\xA4\xA4\xE5 &#128512;</p>\r\n"
+                      "<script>alert(\"\\u{1F600}\")</script>")
+        << u"儲存時，程式碼宣告的編碼「utf-8」會改為「big5」。Big5 無法容納下列字元"_s;
+    QTest::newRow("UTF-8") << true << QByteArray() << QString();
+}
+
+void TestPersonalForm::importUtf8Page()
+{
+    QFETCH(bool, utf8);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, notes);
+    const QString text
+        = u"<meta charset=\"utf-8\">\n<p>中文 😀</p>\n<script>alert(\"😀\")</script>"_s;
+    const QByteArray page = QString(text).replace(u"\n"_s, u"\r\n"_s).toUtf8();
+    if (stored.isEmpty())
+        stored = page; // UTF-8 stays as it came
+    Box box;
+    settings::UserSettings().setPageEncoding(
+        utf8 ? charset::PageEncoding::Utf8 : charset::PageEncoding::Big5);
+    box.catalogue.write(u"outside/page.html"_s, page);
+    box.log.fileNames.push_back(box.catalogue.path(u"outside/page.html"_s));
+    box.click("PushButton_Import");
+    QCOMPARE(box.code()->toPlainText(), text);
+    const QString status = box.find<QLabel>("Label_Status")->text();
+    QVERIFY2(notes.isEmpty() ? !status.contains(u"儲存時"_s) : status.contains(notes),
+        qPrintable(status));
+    QCOMPARE(status.contains(u"😀 (U+1F600)"_s), !utf8);
+    // The notes name tags; shown as rich text they would vanish.
+    QCOMPARE(box.find<QLabel>("Label_Status")->textFormat(), Qt::PlainText);
+
+    box.click("PushButton_Save");
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), stored);
+    // The editor, a reopened box and the host read back what was stored.
+    QString readBack = charset::decodeDeclared(stored);
+    readBack.replace(u"\r\n"_s, u"\n"_s);
+    QCOMPARE(box.code()->toPlainText(), readBack);
+    box.reopen();
+    QCOMPARE(box.code()->toPlainText(), readBack);
+    QVERIFY(!box.form->hasUnsavedEdits());
+    // The box's preview is that page.
+    box.click("PushButton_Preview");
+    QCOMPARE(Catalogue::readFile(box.catalogue.path(u"images/personalbox-preview.htm"_s)), stored);
+}
+
+void TestPersonalForm::importDeclaredEncoding()
+{
+    // windows-1252 bytes are no UTF-8; the page says what they are.
+    Box box;
+    box.catalogue.write(
+        u"outside/cafe.htm"_s, "<meta charset=\"windows-1252\"><p>caf\xE9 \x80</p>");
+    box.log.fileNames.push_back(box.catalogue.path(u"outside/cafe.htm"_s));
+    box.click("PushButton_Import");
+    QCOMPARE(box.code()->toPlainText(), u"<meta charset=\"windows-1252\"><p>café €</p>"_s);
+    box.click("PushButton_Save");
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)),
+        QByteArray("<meta charset=\"big5\"><p>caf&#233; \xA3\xE1</p>"));
+}
+
 void TestPersonalForm::previewOpensTheWrittenPage()
 {
     Box box({ u"A"_s });
@@ -290,7 +360,7 @@ void TestPersonalForm::previewOpensTheWrittenPage()
     box.click("PushButton_Preview");
     const QString page = box.catalogue.path(u"images/personalbox-preview.htm"_s);
     QCOMPARE(box.log.opened, QList<QUrl> { QUrl::fromLocalFile(page) });
-    QCOMPARE(Catalogue::readFile(page), QByteArray("<i>draft</i>"));
+    QCOMPARE(Catalogue::readFile(page), QByteArray("<meta charset=\"big5\">\r\n<i>draft</i>"));
     QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), QByteArray("code of A"));
 }
 
@@ -455,7 +525,7 @@ void TestPersonalForm::previewReplacesALink()
     box.click("PushButton_Preview");
     QCOMPARE(Catalogue::readFile(box.catalogue.path(u"outside/bashrc"_s)), QByteArray("precious"));
     QVERIFY(!QFileInfo(page).isSymLink());
-    QCOMPARE(Catalogue::readFile(page), QByteArray("code of A"));
+    QCOMPARE(Catalogue::readFile(page), QByteArray("<meta charset=\"big5\">\r\ncode of A"));
 }
 
 void TestPersonalForm::asksWhenNoDraftCanBeKept_data()

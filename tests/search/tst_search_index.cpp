@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "fixture.h"
 #include "search/fold.h"
 #include "search/indexloader.h"
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void matching();
     void typingNarrowsAndBackspaceWidens();
     void findsFilesAsTheWindowDoes();
+    void passesOverHostileFiles_data();
+    void passesOverHostileFiles();
     void refresh_data();
     void refresh();
     void loaderRebuildsOnlyOnChange();
@@ -170,6 +174,37 @@ void TestSearchIndex::findsFilesAsTheWindowDoes()
     QVERIFY(index->isCurrent(catalogue.exeDir(), userData.exeDir()));
     userData.writeText(u"personal/p.txt"_s, u"changed"_s);
     QVERIFY(!index->isCurrent(catalogue.exeDir(), userData.exeDir()));
+}
+
+void TestSearchIndex::passesOverHostileFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << u"fifo"_s;
+    QTest::newRow("link to /dev/zero") << u"/dev/zero"_s;
+    QTest::newRow("link to /proc/self/pagemap") << u"/proc/self/pagemap"_s;
+}
+
+// A code file or index that is a FIFO, a device or a /proc file: the index is built
+// without waiting for ever or reading without end, and the other effect is still found.
+void TestSearchIndex::passesOverHostileFiles()
+{
+    QFETCH(QString, kind);
+    Fixture catalogue, userData;
+    catalogue.writeText(
+        u"system/jsp.vrn"_s, u"[Time]\nNumber=2\nTime001=0|鐘|0|\nTime002=0|另一個|0|\n"_s);
+    catalogue.writeText(u"time/002.bos"_s, u"findable"_s);
+    for (const QString &relative : { u"time/001.bos"_s, u"system/personal.vrn"_s }) {
+        const QString path = (relative.startsWith(u"time"_s) ? catalogue : userData).path(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (kind == u"fifo"_s)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else
+            QVERIFY(QFile::link(kind, path));
+    }
+    auto index = std::make_shared<const SearchIndex>(
+        SearchIndex::build(catalogue.exeDir(), userData.exeDir()));
+    Matcher matcher(index);
+    QCOMPARE(found(matcher.update(u"findable"), *index), QStringList { u"1:2"_s });
 }
 
 void TestSearchIndex::refresh_data()

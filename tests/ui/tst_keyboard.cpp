@@ -126,7 +126,8 @@ void TestKeyboard::commandShortcuts()
     QTest::keyClick(h.code(), key.key(), key.keyboardModifiers());
 
     if (command == u"preview") {
-        QCOMPARE(h.fx.read(u"images/example.htm"_s), QByteArray("good one"));
+        QCOMPARE(
+            h.fx.read(u"images/example.htm"_s), QByteArray("<meta charset=\"big5\">\r\ngood one"));
         QCOMPARE(h.seam.opened.size(), 1);
     } else if (command == u"save") {
         QCOMPARE(h.seam.saveFilters.size(), 1);
