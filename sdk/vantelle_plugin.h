@@ -7,11 +7,7 @@
 //
 //   ShowForm(panel)   called once, right after loading. `panel` is the host's code panel;
 //                     create your form as a child of it (it fills the panel, on top of the
-//                     host's code box, which stays where it is). The user can resize the
-//                     panel (the splitter beside it): keep the form the panel's size, for
-//                     instance with an event filter on `panel` that sets the form's geometry
-//                     to panel->rect() on QEvent::Resize. Do not put the form into the
-//                     panel's layout, which holds the code box.
+//                     host's code box, which stays where it is; see Geometry below).
 //                     If ShowForm throws, the host still calls CloseForm once, right after,
 //                     so that you can free what you made: CloseForm must cope with a form
 //                     that is half built or missing. Then the host deletes what of yours is
@@ -38,7 +34,8 @@
 // Geometry. The form fills the panel: give it panel->rect() in ShowForm and keep it so
 // when the panel is resized (the user drags the splitter beside it). Install the form
 // itself as an event filter on the panel and follow QEvent::Resize: the filter then goes
-// with the form in CloseForm.
+// with the form in CloseForm. Do not put the form into the panel's layout, which holds the
+// host's code box.
 //
 // Q_OBJECT. Classes with Q_OBJECT are allowed (run moc: CMake's AUTOMOC), as are signals,
 // slots and lambdas connected with a context object that belongs to the form. Their meta

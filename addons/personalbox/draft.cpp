@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "atomicwrite.h"
+#include "catalogue/safefile.h"
 #include "folders/makefolder.h"
 
 namespace vantelle::personalbox {
@@ -14,6 +15,8 @@ namespace {
 
 constexpr quint32 Magic = 0x50424452; // "PBDR"
 constexpr auto StreamVersion = QDataStream::Qt_6_4;
+// Name and code as UTF-16: a code box holding the largest code file fits.
+constexpr qint64 MaxDraftBytes = 2 * safefile::MaxCodeFileBytes + 64 * 1024;
 
 } // namespace
 
@@ -30,17 +33,18 @@ QString writeDraft(const QString &path, const Draft &draft)
 
 std::optional<Draft> takeDraft(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const safefile::ReadResult file = safefile::readDataFile(path, MaxDraftBytes);
+    if (file.status == safefile::ReadStatus::Missing)
         return std::nullopt;
-    QDataStream in(&file);
+    QFile::remove(path); // whatever it was, it is not offered twice
+    if (!file.ok())
+        return std::nullopt;
+    QDataStream in(file.bytes);
     in.setVersion(StreamVersion);
     quint32 magic = 0;
     qint32 row = -1;
     Draft draft;
     in >> magic >> row >> draft.record >> draft.name >> draft.code;
-    file.close();
-    QFile::remove(path);
     if (in.status() != QDataStream::Ok || magic != Magic)
         return std::nullopt;
     draft.row = row;

@@ -4,17 +4,23 @@
 #include <QFile>
 #include <QHash>
 
+#include <cerrno>
 #include <ctime>
 #include <memory>
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "atomicwrite.h"
 #include "catalogue/big5.h"
 #include "catalogue/category.h"
+#include "catalogue/charset.h"
 #include "catalogue/profile.h"
 #include "catalogue/records.h"
+#include "catalogue/safefile.h"
 #include "importedcode.h"
 #include "personalindex.h"
 #include "personalstore.h"
@@ -72,9 +78,9 @@ bool addEntry(archive *a, const QByteArray &name, const QByteArray &bytes)
 
 QByteArray readAll(const QString &path, bool *ok)
 {
-    QFile file(path);
-    *ok = !path.isEmpty() && file.size() <= MaxPackEntryBytes && file.open(QIODevice::ReadOnly);
-    return *ok ? file.read(MaxPackEntryBytes) : QByteArray();
+    safefile::ReadResult file = safefile::readDataFile(path, MaxPackEntryBytes);
+    *ok = file.ok();
+    return file.bytes;
 }
 
 // Where a pack's record points, as a name of the pack: as written, or the same file name
@@ -142,10 +148,24 @@ ImportSummary importPersonalEffects(
 {
     ImportSummary summary;
     const QString shown = QDir::toNativeSeparators(path);
-    std::unique_ptr<archive, ReadFree> a(archive_read_new());
+    // Only a regular file, opened without blocking: a FIFO would freeze the window.
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat info = {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = fd < 0 ? errno : EINVAL;
+        if (fd >= 0)
+            ::close(fd);
+        summary.error = u"無法開啟特效包「%1」：%2"_s.arg(shown, qt_error_string(error));
+        return summary;
+    }
+    const std::unique_ptr<int, void (*)(int *)> closer(new int(fd), [](int *f) {
+        ::close(*f);
+        delete f;
+    });
+    std::unique_ptr<archive, ReadFree> a(archive_read_new()); // freed before the file closes
     archive_read_support_format_zip(a.get());
-    if (archive_read_open_filename(a.get(), QFile::encodeName(path).constData(), 64 * 1024)
-        != ARCHIVE_OK) {
+    if (archive_read_open_fd(a.get(), fd, 64 * 1024) != ARCHIVE_OK) {
         summary.error = u"無法開啟特效包「%1」：%2"_s.arg(shown, archiveError(a.get()));
         return summary;
     }
@@ -213,7 +233,7 @@ ImportSummary importPersonalEffects(
             summary.failed.append(u"%1：特效包裡沒有它的程式碼檔案"_s.arg(name));
             continue;
         }
-        const QString code = withLfLineEnds(big5::decode(files.value(entryName)));
+        const QString code = withLfLineEnds(charset::decodeDeclared(files.value(entryName)));
 
         int existing = -1;
         for (int i = 0; i < store.count(); ++i) {

@@ -20,10 +20,12 @@
 #include <exception>
 
 #include "atomicwrite.h"
-#include "catalogue/big5.h"
+#include "catalogue/charset.h"
 #include "catalogue/records.h"
+#include "catalogue/safefile.h"
 #include "draft.h"
 #include "importedcode.h"
+#include "output/pageencoding.h"
 #include "output/previewfile.h"
 #include "personalarchive.h"
 
@@ -43,11 +45,46 @@ QPushButton *makeButton(const QString &text, const char *name, QWidget *parent)
     return button;
 }
 
+// What storing imported code changes: a declaration of another encoding, and in Big5 the
+// characters that are written as references.
+QString importNotes(const QString &code, charset::PageEncoding encoding)
+{
+    QString notes;
+    const QByteArray declared = charset::firstDeclaredLabel(output::encodeCode(code, encoding));
+    if (!declared.isEmpty() && charset::encodingOfLabel(declared) != encoding) {
+        notes += u"儲存時，程式碼宣告的編碼「%1」會改為「%2」。"_s.arg(
+            QString::fromLatin1(declared), QString::fromLatin1(charset::label(encoding)));
+    }
+    if (encoding != charset::PageEncoding::Big5)
+        return notes;
+    const QList<char32_t> outside = output::charactersOutsideBig5(code);
+    if (outside.isEmpty())
+        return notes;
+    constexpr int Shown = 20;
+    QStringList shown;
+    for (qsizetype i = 0; i < qMin(outside.size(), qsizetype(Shown)); ++i) {
+        const QString hex = u"%1"_s.arg(uint(outside[i]), 4, 16, QChar(u'0')).toUpper();
+        shown << QString::fromUcs4(&outside[i], 1) + u" (U+"_s + hex + u')';
+    }
+    QString list = shown.join(u"、"_s);
+    if (outside.size() > Shown)
+        list += u" 等 %1 個字元"_s.arg(outside.size());
+    return notes
+        + u"Big5 無法容納下列字元，儲存時會寫成字元參照（網頁裡寫成 &#N;，"
+          u"<script> 裡寫成 \\u{...}，<style> 裡寫成 CSS 的跳脫字元），在瀏覽器裡照樣顯示：%1"_s
+              .arg(list);
+}
+
 QString rowText(const PersonalEffect &effect)
 {
     if (effect.isBlank())
         return u"(空白)"_s;
     return effect.name.isEmpty() ? u"(無名稱)"_s : effect.name;
+}
+
+QString mergedNote(const StoreResult &result)
+{
+    return result.merged ? u"清單裡也有另一個視窗所做的修改。"_s : QString();
 }
 
 } // namespace
@@ -68,10 +105,15 @@ PersonalBoxForm::PersonalBoxForm(
     setObjectName(u"PersonalBoxForm"_s);
     setAutoFillBackground(true);
     buildUi();
+    m_store.cleanUpLeftovers();
     m_store.load();
     refillList(m_store.count() > 0 ? 0 : -1);
     showEffect(m_store.count() > 0 ? 0 : -1);
     restoreDraft();
+    if (!m_store.loadProblem().isEmpty()) {
+        setStatus(m_store.loadProblem());
+        m_prompter->warn(this, m_store.loadProblem());
+    }
     if (panel) {
         setGeometry(panel->rect());
         panel->installEventFilter(this);
@@ -128,17 +170,50 @@ void PersonalBoxForm::restoreDraft()
         draft = takeDraft(m_store.folder() + u"unsaved-edits.dat"_s);
     if (!draft)
         return;
-    // The effect it was for may have changed since; then the edits become a new effect.
-    const auto &effects = m_store.effects();
-    const bool same = draft->row >= 0 && draft->row < int(effects.size())
-        && effects[size_t(draft->row)].record == draft->record;
-    const int row = same ? draft->row : -1;
-    selectRow(row);
-    showEffect(row);
-    m_name->setText(draft->name);
-    m_code->setPlainText(draft->code);
+    restoreEdits(draft->row, draft->record, draft->name, draft->code);
     setStatus(
         u"已恢復上次關閉時尚未儲存的修改。按「儲存」保存；不要的話，選別的特效時選「不儲存」。"_s);
+}
+
+void PersonalBoxForm::restoreEdits(
+    int row, const QByteArray &record, const QString &name, const QString &code)
+{
+    // The effect they were for may have changed since; then the edits become a new effect.
+    const auto &effects = m_store.effects();
+    int at
+        = row >= 0 && row < int(effects.size()) && effects[size_t(row)].record == record ? row : -1;
+    if (at < 0 && !record.isEmpty()) {
+        const auto it = std::find_if(effects.begin(), effects.end(),
+            [&](const PersonalEffect &effect) { return effect.record == record; });
+        at = it == effects.end() ? -1 : int(it - effects.begin());
+    }
+    refillList(at);
+    showEffect(at);
+    m_name->setText(name);
+    m_code->setPlainText(code);
+}
+
+// Another window changed the index: offer its list, keeping what is being typed.
+void PersonalBoxForm::offerReload(const StoreResult &result)
+{
+    if (!m_prompter->confirm(this,
+            result.message
+                + u"\n\n要重新載入清單，看看另一個視窗所做的修改嗎？您正在編輯的內容會保留。"_s))
+        return;
+    const QByteArray record
+        = m_current >= 0 ? m_store.effects()[size_t(m_current)].record : QByteArray();
+    const QString name = m_name->text();
+    const QString code = m_code->toPlainText();
+    const bool editing = hasUnsavedEdits();
+    m_store.load();
+    if (editing) {
+        restoreEdits(m_current, record, name, code);
+    } else {
+        const int row = qMin(m_current, m_store.count() - 1);
+        refillList(row);
+        showEffect(row);
+    }
+    setStatus(u"已重新載入清單。"_s);
 }
 
 void PersonalBoxForm::buildUi()
@@ -189,6 +264,7 @@ void PersonalBoxForm::buildUi()
     m_status->setObjectName(u"Label_Status"_s);
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->setTextFormat(Qt::PlainText); // it names tags such as <script>
 
     auto *top = new QHBoxLayout;
     top->addWidget(heading);
@@ -392,13 +468,17 @@ bool PersonalBoxForm::saveEdits()
         : m_store.update(
             m_current, name, code != m_loadedCode ? std::optional<QString>(code) : std::nullopt);
     if (!result.ok) {
-        m_prompter->warn(this, result.message);
+        if (result.conflict)
+            offerReload(result);
+        else
+            m_prompter->warn(this, result.message);
         return false;
     }
     ++m_saveCount;
     refillList(result.index);
     showEffect(result.index);
-    setStatus(u"已儲存「%1」。按「個人特效」就會看到更新後的清單。"_s.arg(name.trimmed()));
+    setStatus(u"已儲存「%1」。按「個人特效」就會看到更新後的清單。"_s.arg(name.trimmed())
+        + mergedNote(result));
     return true;
 }
 
@@ -416,13 +496,16 @@ void PersonalBoxForm::deleteClicked()
     const int row = m_current;
     const StoreResult result = m_store.remove(row);
     if (!result.ok) {
-        m_prompter->warn(this, result.message);
+        if (result.conflict)
+            offerReload(result);
+        else
+            m_prompter->warn(this, result.message);
         return;
     }
     const int next = m_store.count() > 0 ? qMin(row, m_store.count() - 1) : -1;
     refillList(next);
     showEffect(next);
-    setStatus(u"已刪除%1。按「個人特效」就會看到更新後的清單。"_s.arg(label));
+    setStatus(u"已刪除%1。按「個人特效」就會看到更新後的清單。"_s.arg(label) + mergedNote(result));
 }
 
 void PersonalBoxForm::moveClicked(int offset)
@@ -431,13 +514,16 @@ void PersonalBoxForm::moveClicked(int offset)
         return;
     const StoreResult result = m_store.move(m_current, offset);
     if (!result.ok) {
-        m_prompter->warn(this, result.message);
+        if (result.conflict)
+            offerReload(result);
+        else
+            m_prompter->warn(this, result.message);
         return;
     }
     // The editor keeps what is being typed; moving changes only the order.
     m_current = result.index;
     refillList(result.index);
-    setStatus(u"已調整順序。按「個人特效」就會看到更新後的清單。"_s);
+    setStatus(u"已調整順序。按「個人特效」就會看到更新後的清單。"_s + mergedNote(result));
     updateState();
 }
 
@@ -447,21 +533,28 @@ void PersonalBoxForm::importClicked()
         this, u"匯入特效的程式碼"_s, u"網頁與程式碼 (*.htm *.html *.txt *.js);;所有檔案 (*)"_s);
     if (!path)
         return;
-    QFile file(*path);
-    if (QFileInfo(*path).size() > MaxImportBytes) {
-        m_prompter->warn(
-            this, u"「%1」太大，不像是一個特效的程式碼。"_s.arg(QDir::toNativeSeparators(*path)));
+    const safefile::ReadResult file = safefile::readDataFile(*path, MaxImportBytes);
+    const QString shown = QDir::toNativeSeparators(*path);
+    switch (file.status) {
+    case safefile::ReadStatus::Ok:
+        break;
+    case safefile::ReadStatus::TooLarge:
+        m_prompter->warn(this, u"「%1」太大，不像是一個特效的程式碼。"_s.arg(shown));
+        return;
+    case safefile::ReadStatus::NotRegular:
+        m_prompter->warn(this, u"「%1」不是一般的檔案，無法匯入。"_s.arg(shown));
+        return;
+    case safefile::ReadStatus::Missing:
+    case safefile::ReadStatus::Unreadable:
+        m_prompter->warn(this, u"無法讀取「%1」：%2"_s.arg(shown, file.reason));
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_prompter->warn(
-            this, u"無法讀取「%1」：%2"_s.arg(QDir::toNativeSeparators(*path), file.errorString()));
-        return;
-    }
-    m_code->setPlainText(decodeImportedCode(file.readAll()));
+    const QString code = decodeImportedCode(file.bytes);
+    m_code->setPlainText(code);
     if (m_name->text().trimmed().isEmpty())
         m_name->setText(QFileInfo(*path).completeBaseName());
-    setStatus(u"已匯入「%1」。按「儲存」才會存入個人特效。"_s.arg(QFileInfo(*path).fileName()));
+    setStatus(u"已匯入「%1」。按「儲存」才會存入個人特效。"_s.arg(QFileInfo(*path).fileName())
+        + importNotes(code, m_store.settings().pageEncoding()));
 }
 
 void PersonalBoxForm::exportClicked()
@@ -531,8 +624,9 @@ void PersonalBoxForm::previewClicked()
             // No usable image list: the page is previewed without images.
         }
     }
-    const output::PreviewResult written = output::writePreview(
-        m_folders, u"personalbox-preview.htm"_s, big5::encode(m_code->toPlainText()), images, true);
+    const output::PreviewResult written = output::writePreview(m_folders,
+        u"personalbox-preview.htm"_s,
+        output::encodePage(m_code->toPlainText(), m_store.settings().pageEncoding()), images, true);
     if (!written.error.isEmpty()) {
         m_prompter->warn(this, written.error);
         return;

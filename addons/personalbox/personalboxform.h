@@ -46,6 +46,8 @@ private:
     void exportClicked();
     void importAllClicked();
     void restoreDraft();
+    void restoreEdits(int row, const QByteArray &record, const QString &name, const QString &code);
+    void offerReload(const StoreResult &result);
     void refillList(int current);
     void showEffect(int row);
     void selectRow(int row);

@@ -1,8 +1,8 @@
 #include "profile.h"
 
-#include <QFile>
-
 #include <cstring>
+
+#include "safefile.h"
 
 namespace vantelle::profile {
 
@@ -126,10 +126,7 @@ ProfileFile ProfileFile::parse(QByteArrayView bytes)
 
 ProfileFile ProfileFile::load(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return parse(f.readAll());
+    return parse(safefile::readDataFile(path, safefile::MaxIndexFileBytes).bytes);
 }
 
 const ProfileFile::Section *ProfileFile::section(QByteArrayView name) const
@@ -207,8 +204,7 @@ QByteArray scanString(QByteArrayView bytes, QByteArrayView section, QByteArrayVi
 QByteArray getPrivateProfileString(QByteArrayView section, QByteArrayView key,
     QByteArrayView defaultValue, int bufferSize, const QString &path)
 {
-    QFile f(path);
-    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QByteArray bytes = safefile::readDataFile(path, safefile::MaxIndexFileBytes).bytes;
     return scanString(bytes, section, key, defaultValue, bufferSize);
 }
 

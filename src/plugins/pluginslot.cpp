@@ -62,7 +62,10 @@ bool PluginSlot::start(Kind kind, const QString &path, QWidget *panel)
     if (PluginShown)
         return true;
 
-    if (!isLoadableLibraryFile(path))
+    const QList<QByteArray> exports = kind == Kind::Wizard
+        ? QList<QByteArray> { "ShowForm", "CloseForm", "OutputCode" }
+        : QList<QByteArray> { "ShowForm", "CloseForm" };
+    if (!isLoadableLibraryFile(path, exports))
         return false;
     PluginModule = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!PluginModule)

@@ -84,11 +84,17 @@ const std::vector<Match> &Matcher::update(QStringView query)
             const SearchIndex::Entry &e = entries[std::size_t(i)];
             const QByteArrayView name = m_index->name(e);
             for (const QByteArray *t : fresh) {
-                if (contains(name, *t))
-                    continue;
-                byName = false;
-                if (!contains(m_index->code(e), *t))
+                // A match by name needs every term in the name; once that is out, the
+                // code (where most terms are found) is looked at first.
+                if (byName) {
+                    if (contains(name, *t))
+                        continue;
+                    byName = false;
+                    if (!contains(m_index->code(e), *t))
+                        return;
+                } else if (!contains(m_index->code(e), *t) && !contains(name, *t)) {
                     return;
+                }
             }
             step.matches.push_back({ i, byName });
         };

@@ -9,6 +9,7 @@
 #include "catalogue/big5.h"
 #include "catalogue/profile.h"
 #include "catalogue/records.h"
+#include "catalogue/safefile.h"
 #include "fold.h"
 #include "folders/nocase.h"
 #include "folders/personalpath.h"
@@ -89,17 +90,18 @@ std::vector<Record> sectionRecords(QByteArrayView bytes, QByteArrayView section)
 
 QByteArray readFile(const QString &path, FileStamp &stamp)
 {
-    QFile file(path);
     stamp = {};
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
+    // Looked at before reading, so that a change while it is read shows at the next look.
     struct stat st;
-    if (::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0
+        || !S_ISREG(st.st_mode))
+        return {};
+    // Never a FIFO (the loader would wait for ever) nor a /proc file past the cap.
+    safefile::ReadResult file = safefile::readDataFile(path, MaxCodeFileSize);
+    if (!file.ok())
         return {};
     stamp = stampOfStat(st);
-    if (st.st_size > MaxCodeFileSize)
-        return {};
-    return file.readAll();
+    return file.bytes;
 }
 
 // The code file of categories 0 to 8 as the window opens it: as written, or in another
@@ -148,7 +150,8 @@ SearchIndex SearchIndex::build(
             e.nameEnd = index.m_names.size();
             index.m_names += '\0';
             e.codeBegin = e.codeEnd = index.m_code.size();
-            if (!e.wizard) {
+            // The window loads a personal effect's file whatever its flag says.
+            if (!e.wizard || isPersonal) {
                 QByteArray bytes;
                 if (isPersonal) {
                     index.m_personalPaths.push_back(lastFieldOf(r.value));
@@ -180,7 +183,7 @@ bool SearchIndex::isCurrent(const ExeDir &catalogue, const ExeDir &userData) con
         return false;
     std::size_t personal = 0;
     for (const Entry &e : m_entries) {
-        if (e.wizard)
+        if (e.wizard && e.category != EffectCategory::Personal)
             continue;
         FileStamp now;
         if (e.category == EffectCategory::Personal) {

@@ -34,8 +34,9 @@ public:
         bool wizard = false;
         QString caption; // the display name as the list shows it
         qsizetype nameBegin = 0, nameEnd = 0; // in the names buffer
-        qsizetype codeBegin = 0, codeEnd = 0; // in the code buffer; empty for wizards
-        FileStamp code; // of the code file; wizards have none
+        // In the code buffer; empty for wizards (personal effects always have code).
+        qsizetype codeBegin = 0, codeEnd = 0;
+        FileStamp code; // of the code file
     };
 
     // Reads both index files and every code file once: categories 0 to 8 under

@@ -191,7 +191,7 @@ private:
         return k < 0 ? -1 : int(k);
     }
 
-    void emit(int from, int to, Token token)
+    void mark(int from, int to, Token token)
     {
         if (to <= from || token == Token::Plain)
             return;
@@ -232,7 +232,7 @@ private:
                         st.content = Content::Script;
                     else if (!closing && name.compare(u"style", Qt::CaseInsensitive) == 0)
                         st.content = Content::Style;
-                    emit(i, j, Token::Tag);
+                    mark(i, j, Token::Tag);
                     i = j;
                     st.mode = Mode::InTag;
                     return;
@@ -240,7 +240,7 @@ private:
             } else if (c == u'&') {
                 const int end = entityEnd(i);
                 if (end > i) {
-                    emit(i, end, Token::Entity);
+                    mark(i, end, Token::Entity);
                     i = end;
                     continue;
                 }
@@ -274,7 +274,7 @@ private:
     {
         const int k = find(u"-->", searchFrom < 0 ? from : searchFrom, n);
         const int end = k < 0 ? n : k + 3;
-        emit(from, end, Token::Comment);
+        mark(from, end, Token::Comment);
         i = end;
         if (k >= 0)
             st.mode = Mode::Text;
@@ -284,7 +284,7 @@ private:
     {
         const int k = find(u">", from, n);
         const int end = k < 0 ? n : k + 1;
-        emit(from, end, Token::Tag);
+        mark(from, end, Token::Tag);
         i = end;
         if (k >= 0)
             st.mode = Mode::Text;
@@ -298,7 +298,7 @@ private:
 
     void endTag(int length)
     {
-        emit(i, i + length, Token::Tag);
+        mark(i, i + length, Token::Tag);
         i += length;
         // A script or style element's content follows even after "/>", as browsers read it.
         const Content content = st.content;
@@ -327,7 +327,7 @@ private:
             int j = i;
             while (j < n && !isSpace(s[j]) && s[j] != u'=' && s[j] != u'>' && s[j] != u'/')
                 ++j;
-            emit(i, j, Token::AttributeName);
+            mark(i, j, Token::AttributeName);
             i = j;
             st.mode = Mode::AfterAttributeName;
         }
@@ -361,7 +361,7 @@ private:
             int j = i;
             while (j < n && !isSpace(s[j]) && s[j] != u'>')
                 ++j;
-            emit(i, j, Token::AttributeValue);
+            mark(i, j, Token::AttributeValue);
             i = j;
             st.mode = Mode::InTag;
         }
@@ -372,7 +372,7 @@ private:
     {
         const qsizetype k = s.indexOf(quote, searchFrom < 0 ? from : searchFrom);
         const int end = k < 0 ? n : int(k) + 1;
-        emit(from, end, Token::AttributeValue);
+        mark(from, end, Token::AttributeValue);
         i = end;
         if (k >= 0)
             st.mode = Mode::InTag;
@@ -432,7 +432,7 @@ private:
     {
         const int k = find(u"*/", searchFrom, to);
         const int end = k < 0 ? to : k + 2;
-        emit(from, end, token);
+        mark(from, end, token);
         i = end;
         if (st.mode == Mode::Style)
             st.cssComment = k < 0;
@@ -447,13 +447,13 @@ private:
             if (s[j] == u'\\') {
                 j += 2;
             } else if (s[j] == u'`') {
-                emit(from, j + 1, Token::JsString);
+                mark(from, j + 1, Token::JsString);
                 i = j + 1;
                 st.js = Js::Normal;
                 st.afterExpression = true;
                 return;
             } else if (s[j] == u'$' && at(j + 1) == u'{') {
-                emit(from, j + 2, Token::JsString);
+                mark(from, j + 2, Token::JsString);
                 i = j + 2;
                 st.js = Js::Normal;
                 st.inTemplateExpression = true;
@@ -464,7 +464,7 @@ private:
                 ++j;
             }
         }
-        emit(from, to, Token::JsString);
+        mark(from, to, Token::JsString);
         i = to;
     }
 
@@ -474,14 +474,14 @@ private:
         while (j < to) {
             if (s[j] == u'\\') {
                 if (j + 1 >= n) { // a backslash at the line's end continues the string
-                    emit(from, n, Token::JsString);
+                    mark(from, n, Token::JsString);
                     i = n;
                     st.js = quote == u'"' ? Js::StringDouble : Js::StringSingle;
                     return;
                 }
                 j += 2;
             } else if (s[j] == quote) {
-                emit(from, j + 1, Token::JsString);
+                mark(from, j + 1, Token::JsString);
                 i = j + 1;
                 st.js = Js::Normal;
                 st.afterExpression = true;
@@ -490,7 +490,7 @@ private:
                 ++j;
             }
         }
-        emit(from, to, Token::JsString);
+        mark(from, to, Token::JsString);
         i = to;
         st.js = Js::Normal; // unterminated: it ends with the line (or the script)
         st.afterExpression = true;
@@ -511,14 +511,14 @@ private:
         if (isSpace(c)) {
             ++i;
         } else if (c == u'/' && next == u'/') {
-            emit(i, to, Token::Comment);
+            mark(i, to, Token::Comment);
             i = to;
         } else if (c == u'/' && next == u'*') {
             blockComment(i, i + 2, to, Token::Comment);
         } else if (c == u'/') {
             const int end = st.afterExpression ? -1 : regexEnd(to);
             if (end > 0) {
-                emit(i, end, Token::JsRegex);
+                mark(i, end, Token::JsRegex);
                 i = end;
                 st.afterExpression = true;
             } else {
@@ -526,15 +526,15 @@ private:
                 st.afterExpression = false;
             }
         } else if (c == u'<' && startsWith(i, u"<!--")) {
-            emit(i, to, Token::Comment); // old pages hide scripts in HTML comments
+            mark(i, to, Token::Comment); // old pages hide scripts in HTML comments
             i = to;
         } else if (c == u'-' && startsWith(i, u"-->") && onlySpaceBefore(i)) {
-            emit(i, to, Token::Comment);
+            mark(i, to, Token::Comment);
             i = to;
         } else if (c == u'"' || c == u'\'') {
             jsString(i, i + 1, to, c);
         } else if (c == u'`') {
-            emit(i, i + 1, Token::JsString);
+            mark(i, i + 1, Token::JsString);
             ++i;
             st.js = Js::Template;
         } else if (isDigit(c) || (c == u'.' && isDigit(next))) {
@@ -554,7 +554,7 @@ private:
                 while (j < to && (isIdentifierChar(s[j])))
                     ++j;
             }
-            emit(i, j, Token::JsNumber);
+            mark(i, j, Token::JsNumber);
             i = j;
             st.afterExpression = true;
         } else if (isIdentifierStart(c)) {
@@ -564,14 +564,14 @@ private:
             const std::u16string_view word(s.utf16() + i, std::size_t(j - i));
             const bool keyword = isKeyword(word);
             if (keyword)
-                emit(i, j, Token::JsKeyword);
+                mark(i, j, Token::JsKeyword);
             st.afterExpression = !keyword
                 || std::find(ValueKeywords.begin(), ValueKeywords.end(), word)
                     != ValueKeywords.end();
             // A property named like a keyword (x.default) is no keyword; colour stays cheap.
             i = j;
         } else if (c == u'}' && st.inTemplateExpression && st.templateBraces == 0) {
-            emit(i, i + 1, Token::JsString);
+            mark(i, i + 1, Token::JsString);
             ++i;
             st.inTemplateExpression = false;
             st.js = Js::Template;
@@ -682,7 +682,7 @@ private:
             }
             if (startsWith(i, u"<!--") || startsWith(i, u"-->")) {
                 const int length = s[i] == u'<' ? 4 : 3;
-                emit(i, std::min(to, i + length), Token::Comment);
+                mark(i, std::min(to, i + length), Token::Comment);
                 i = std::min(to, i + length);
                 continue;
             }
@@ -699,12 +699,12 @@ private:
                     for (QStringView nesting : { u"media", u"supports", u"document",
                              u"-moz-document", u"container", u"layer" })
                         st.atNests = st.atNests || name.compare(nesting, Qt::CaseInsensitive) == 0;
-                    emit(i, j, Token::CssAtRule);
+                    mark(i, j, Token::CssAtRule);
                     i = j;
                     st.css = Css::AtPrelude;
                 } else {
                     const int j = cssStop(i, to, u"{}");
-                    emit(i, trimmedEnd(i, j), Token::CssSelector);
+                    mark(i, trimmedEnd(i, j), Token::CssSelector);
                     i = j;
                     if (i < to && s[i] == u'{') {
                         openBrace();
@@ -714,7 +714,7 @@ private:
                 break;
             case Css::AtPrelude: {
                 const int j = cssStop(i, to, u"{;");
-                emit(i, trimmedEnd(i, j), Token::CssValue);
+                mark(i, trimmedEnd(i, j), Token::CssValue);
                 i = j;
                 if (i < to && s[i] == u';') {
                     ++i;
@@ -737,7 +737,7 @@ private:
                     int j = i + 1;
                     while (j < to && isCssIdentChar(s[j]))
                         ++j;
-                    emit(i, j, Token::CssProperty);
+                    mark(i, j, Token::CssProperty);
                     i = j;
                 } else {
                     ++i;
@@ -745,7 +745,7 @@ private:
                 break;
             case Css::Value: {
                 const int j = cssStop(i, to, u";}");
-                emit(i, trimmedEnd(i, j), Token::CssValue);
+                mark(i, trimmedEnd(i, j), Token::CssValue);
                 i = j;
                 if (i < to && s[i] == u';') {
                     ++i;

@@ -1,9 +1,9 @@
 #include "accessiblenames.h"
 
 #include <QAccessibleWidget>
-#include <QApplication>
-#include <QMouseEvent>
 #include <QWidget>
+
+#include "skininput.h"
 
 namespace vantelle::ui {
 
@@ -24,17 +24,8 @@ public:
     QStringList actionNames() const override { return { pressAction() }; }
     void doAction(const QString &name) override
     {
-        if (name != pressAction())
-            return;
-        QWidget *spot = widget();
-        const QPointF centre = QRectF(spot->rect()).center();
-        const QPointF global = spot->mapToGlobal(centre);
-        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
-            Qt::NoModifier);
-        QApplication::sendEvent(spot, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
-            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(spot, &release);
+        if (name == pressAction())
+            clickHotSpot(widget());
     }
 };
 
@@ -72,11 +63,22 @@ void name(QWidget *window, const char *objectName, const QString &text,
     widget->setAccessibleName(text);
 }
 
+// Plain panels would otherwise be announced as frames, the role of a top-level window.
+void panelsArePanes(QWidget *window)
+{
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        const char *kind = widget->metaObject()->className();
+        if (qstrcmp(kind, "QFrame") == 0 || qstrcmp(kind, "QWidget") == 0)
+            widget->setProperty(RoleProperty, int(QAccessible::Pane));
+    }
+}
+
 } // namespace
 
 void setMainWindowAccessibility(QWidget *mainWindow)
 {
     installFactory();
+    panelsArePanes(mainWindow);
     // The window is a frame named by its title, as a framed window would be.
     mainWindow->setProperty(RoleProperty, int(QAccessible::Window));
     name(mainWindow, "Image_Top", mainWindow->windowTitle(), QAccessible::TitleBar);
@@ -101,6 +103,7 @@ void setMainWindowAccessibility(QWidget *mainWindow)
 void setAboutWindowAccessibility(QWidget *aboutWindow)
 {
     installFactory();
+    panelsArePanes(aboutWindow);
     name(aboutWindow, "Image_Top", aboutWindow->windowTitle(), QAccessible::TitleBar);
     name(aboutWindow, "Image_Close", QStringLiteral("關閉"), QAccessible::Button);
     name(aboutWindow, "Image_Orvex", QStringLiteral("Orvex首頁"), QAccessible::Button);

@@ -17,29 +17,32 @@
 
 #include "accessiblenames.h"
 #include "catalogue/big5.h"
+#include "catalogue/charset.h"
 #include "catalogue/filename.h"
 #include "catalogue/listing.h"
 #include "catalogue/records.h"
+#include "catalogue/safefile.h"
 #include "categorymodel.h"
 #include "codebox.h"
 #include "codehighlighter.h"
 #include "coolbarbands.h"
 #include "designfont.h"
+#include "encodingmenu.h"
 #include "flatmenustyle.h"
 #include "folders/nocase.h"
 #include "folders/personalpath.h"
 #include "form_about.h"
 #include "keyboard.h"
+#include "output/pageencoding.h"
 #include "output/pagefile.h"
 #include "output/previewfile.h"
 #include "searchpanel.h"
 #include "settings.h"
-#include "skininput.h"
-#include "skinresources.h"
 #include "sharpskin.h"
+#include "skininput.h"
 #include "skinpalette.h"
+#include "skinresources.h"
 #include "ui_form_main.h"
-#include "usersettings.h"
 
 namespace vantelle::ui {
 
@@ -50,9 +53,6 @@ namespace {
 const QString Warning = QStringLiteral("警告");
 const QString LoadFailed = QStringLiteral("加載該特效失敗！");
 constexpr int DesignListWidth = 185;
-// A code file beyond this is no effect (a disk image copied by mistake, say): reading it
-// whole would exhaust memory, so it fails to load like a missing one.
-constexpr qint64 MaxCodeFileSize = 64 * 1024 * 1024;
 
 // QTextDocument spends about 5 us on every block it creates, so a code file of 27,000
 // lines took 40 times as long to show as to read and decode. A long text goes into the
@@ -223,8 +223,11 @@ void TForm_Main::buildMenus()
     Set_Highlight = new QAction(QStringLiteral("語法著色"), this);
     Set_Highlight->setObjectName(QStringLiteral("Set_Highlight"));
     Set_Highlight->setCheckable(true);
-    Set_Highlight->setChecked(usersettings::syntaxColouring());
+    Set_Highlight->setChecked(m_settings.syntaxColouring());
     PopupMenu_Set->addAction(Set_Highlight);
+    separator(PopupMenu_Set, "N5");
+    new PageEncodingItems(
+        PopupMenu_Set, m_settings, [this](const QString &text) { failureMessage(text); });
     separator(PopupMenu_Set, "N1");
     PopupMenu_Set->addAction(m_ui->menu_Exit);
 
@@ -452,7 +455,8 @@ void TForm_Main::ListView_JspNameChange()
     if (currentCategory() == EffectCategory::Personal) {
         const ExeDir &userData = m_folders.userData();
         const QString path = resolvePersonalPath(userData, PersonalRecordPath(userData, number));
-        if (!loadCodeFile(path)) {
+        // The personal box writes its code files in the encoding they declare.
+        if (!loadCodeFile(path, true)) {
             m_ui->RichEdit_Code->setPlainText(QString());
             failureMessage(LoadFailed);
         }
@@ -477,14 +481,15 @@ void TForm_Main::ShowSelectedEffect()
     }
 }
 
-bool TForm_Main::loadCodeFile(const QString &path)
+bool TForm_Main::loadCodeFile(const QString &path, bool byDeclaration)
 {
-    QFile file(path);
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() > MaxCodeFileSize
-        || !file.open(QIODevice::ReadOnly))
+    // Only a regular file up to the cap: a bigger one (a disk image copied by mistake, a
+    // link to a device or a /proc file) fails to load like a missing one.
+    const safefile::ReadResult code = safefile::readDataFile(path, safefile::MaxCodeFileBytes);
+    if (!code.ok())
         return false;
-    m_ui->RichEdit_Code->setPlainText(codeBoxText(big5::decode(file.readAll())));
+    m_ui->RichEdit_Code->setPlainText(codeBoxText(
+        byDeclaration ? charset::decodeDeclared(code.bytes) : big5::decode(code.bytes)));
     return true;
 }
 
@@ -557,9 +562,10 @@ void TForm_Main::SpeedButton_PreviewClick()
             // A damaged image count leaves the preview without images, not without a page.
         }
     }
-    const output::PreviewResult written = output::writePreview(m_folders,
-        QStringLiteral("example.htm"), big5::encode(m_ui->RichEdit_Code->toPlainText()), images,
-        m_folders.mode() == Folders::Mode::Installed);
+    const output::PreviewResult written
+        = output::writePreview(m_folders, QStringLiteral("example.htm"),
+            output::encodePage(m_ui->RichEdit_Code->toPlainText(), m_settings.pageEncoding()),
+            images, m_folders.mode() == Folders::Mode::Installed);
     if (!written.error.isEmpty()) {
         failureMessage(written.error);
         return;
@@ -596,20 +602,23 @@ void TForm_Main::SpeedButton_SaveClick()
         return;
     TakeWizardOutput();
 
-    const auto chosen = m_seam.saveFileName(this, QStringLiteral("網頁文件(*.htm)|*.htm"), m_lastSaveName);
+    const auto chosen = m_seam.saveFileName(
+        this, QStringLiteral("網頁文件(*.htm *.html)|*.htm;*.html"), m_lastSaveName);
     if (!chosen)
         return;
     m_lastSaveName = *chosen;
     const QString target = output::saveTarget(*chosen);
 
-    // Only the file that is written is asked about and replaced.
-    if (QFileInfo::exists(target)
+    // Only the file that is written is asked about and replaced; a link there is replaced
+    // by the page, so a dangling one is asked about too.
+    if ((QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         && m_seam.messageBox(this, QStringLiteral("文件已經存在,是否覆蓋?"), Warning,
                              platform::MbYesNo | platform::MbIconQuestion)
             != platform::IdYes)
         return;
 
-    const QString error = output::writePageFile(target, big5::encode(m_ui->RichEdit_Code->toPlainText()));
+    const QString error = output::writePageFile(
+        target, output::encodePage(m_ui->RichEdit_Code->toPlainText(), m_settings.pageEncoding()));
     if (!error.isEmpty()) {
         failureMessage(QStringLiteral("無法儲存網頁檔案：\n") + target + u'\n' + error);
         return;
@@ -730,7 +739,8 @@ void TForm_Main::closeSearch(bool showPrevious)
 
 void TForm_Main::Set_HighlightClick()
 {
-    usersettings::setSyntaxColouring(Set_Highlight->isChecked());
+    // In force for this run even when it cannot be remembered.
+    m_settings.setSyntaxColouring(Set_Highlight->isChecked());
     m_ui->RichEdit_Code->highlighter()->setEnabled(Set_Highlight->isChecked());
 }
 

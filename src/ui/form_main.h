@@ -9,6 +9,7 @@
 #include "folders/folders.h"
 #include "platform/seam.h"
 #include "plugins/pluginslot.h"
+#include "settings/usersettings.h"
 #include "windowdrag.h"
 
 class QAbstractButton;
@@ -87,7 +88,7 @@ private:
     QMenu *newMenu(const char *name);
     void ShowSelectedEffect();
     void startWizard(EffectCategory category, EffectNumber number);
-    bool loadCodeFile(const QString &path);
+    bool loadCodeFile(const QString &path, bool byDeclaration = false);
     void TakeWizardOutput();
     void setOutputCommandsEnabled(bool enabled);
     int selectedRow() const;
@@ -121,6 +122,7 @@ private:
     EffectCategory m_categoryBeforeSearch = EffectCategory::Good;
     bool m_searchChose = false; // a match was chosen since the search opened
     TForm_About *m_about = nullptr;
+    settings::UserSettings m_settings;
     bool m_listPressed = false;           // a left press on the list awaits its release
     QString m_lastSaveName;               // the save dialog offers it again
     platform::FontChoice m_fontChoice;    // the font dialog's own font

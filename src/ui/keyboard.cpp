@@ -7,12 +7,18 @@
 #include <QKeyEvent>
 #include <QShortcut>
 
+#include <algorithm>
+#include <iterator>
+
 #include "catalogue/category.h"
 #include "form_main.h"
+#include "skininput.h"
 
 namespace vantelle::ui {
 
 namespace {
+
+constexpr const char *HotSpots[] = { "Image_Orvex", "Image_Minimize", "Image_Close" };
 
 // The chain after the category row, in reading order: list side, code box, button row.
 constexpr const char *ChainAfterCategories[] = {
@@ -88,16 +94,24 @@ QAbstractButton *KeyboardAccess::categoryButton(int category) const
 
 void KeyboardAccess::buildFocusChain()
 {
-    // The category row is one stop: the button that is down. Arrows move along the row.
+    // The title bar's hot spots first, in reading order: Space or Enter presses them.
     QWidget *previous = nullptr;
+    for (const char *name : HotSpots) {
+        QWidget *spot = child(name);
+        spot->setFocusPolicy(Qt::TabFocus);
+        spot->installEventFilter(this);
+        if (previous)
+            QWidget::setTabOrder(previous, spot);
+        previous = spot;
+    }
+    // The category row is one stop: the button that is down. Arrows move along the row.
     for (int c = 0; c < CategoryCount; ++c) {
         QAbstractButton *button = categoryButton(c);
         button->setFocusPolicy(button->isChecked() ? Qt::TabFocus : Qt::NoFocus);
         connect(button, &QAbstractButton::toggled, button,
             [button](bool down) { button->setFocusPolicy(down ? Qt::TabFocus : Qt::NoFocus); });
         button->installEventFilter(this);
-        if (previous)
-            QWidget::setTabOrder(previous, button);
+        QWidget::setTabOrder(previous, button);
         previous = button;
     }
     for (const char *name : ChainAfterCategories) {
@@ -175,6 +189,16 @@ bool KeyboardAccess::eventFilter(QObject *watched, QEvent *event)
             // select row 1: a fresh list starts at row 0, as the step buttons do.
             key->key() == Qt::Key_Down ? m_window->SpeedButton_DownClick()
                                        : m_window->SpeedButton_UpClick();
+            return true;
+        }
+        if (mods == Qt::NoModifier
+            && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return
+                || key->key() == Qt::Key_Enter)
+            && std::find_if(std::begin(HotSpots), std::end(HotSpots),
+                   [widget](
+                       const char *name) { return widget->objectName() == QLatin1String(name); })
+                != std::end(HotSpots)) {
+            clickHotSpot(widget);
             return true;
         }
         if (auto *button = qobject_cast<QAbstractButton *>(widget); button && button->isCheckable()

@@ -21,6 +21,7 @@
 #include "catalogue/filename.h"
 #include "catalogue/profile.h"
 #include "catalogue/records.h"
+#include "output/pageencoding.h"
 #include "vantelle_plugin.h"
 
 using namespace vantelle;
@@ -276,6 +277,13 @@ void TestBundledCatalogue::records()
     QVERIFY2(!code.toLower().contains("charset"), "declares a charset");
     QVERIFY2(crlfOnly(code), "line ends are not all CR LF");
     QVERIFY2(cleanBig5(code), "not clean Big5");
+    // Preview and Save in Big5 write the file as it came, with a declaration added at most.
+    const QByteArray page = output::encodePage(big5::decode(code), charset::PageEncoding::Big5);
+    const QByteArray declaration = "<meta charset=\"big5\">\r\n";
+    const qsizetype added = page.indexOf(declaration);
+    QVERIFY2(
+        page == code || (added >= 0 && QByteArray(page).remove(added, declaration.size()) == code),
+        "a Big5 page differs from the code file");
     QVERIFY2(!code.contains("document.write"), "document.write");
     QVERIFY2(!loadsFromNetwork(code), "loads something from the network");
     // Save copies exactly the listed images, so the two sets must agree.

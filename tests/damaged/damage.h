@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
+#include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +31,9 @@ enum class Damage {
     GoodLink, // a link to a good file: links are followed
     Empty, // a file of no bytes
     Truncated, // the first 4 KiB of the good file: a copy or download cut short
+    ProcFile, // a link to /proc/self/pagemap: a regular file of size 0 that never ends
+    ZeroTail, // full length, but zeros from the last loadable segment on (ELF files only)
+    Huge, // a sparse file of 100 MB
 };
 Q_DECLARE_METATYPE(Damage)
 
@@ -60,6 +65,12 @@ inline QByteArray damageName(Damage damage, const char *what)
         return "empty file";
     case Damage::Truncated:
         return "cut short";
+    case Damage::ProcFile:
+        return "link to /proc/self/pagemap";
+    case Damage::ZeroTail:
+        return "zeros from the data segment on";
+    case Damage::Huge:
+        return "sparse file of 100 MB";
     }
     return "?";
 }
@@ -119,6 +130,31 @@ private:
 
 inline constexpr qsizetype TruncatedSize = 4096;
 
+// A library whose download was pre-allocated and not finished: the headers and code are
+// there, everything from the data segment (with the dynamic section) on is zeros.
+inline QByteArray zeroTail(const QByteArray &library)
+{
+    Elf64_Ehdr header {};
+    if (library.size() < qsizetype(sizeof header))
+        return {};
+    std::memcpy(&header, library.constData(), sizeof header);
+    quint64 lastLoad = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment {};
+        const quint64 at = header.e_phoff + quint64(i) * sizeof segment;
+        if (at + sizeof segment > quint64(library.size()))
+            return {};
+        std::memcpy(&segment, library.constData() + at, sizeof segment);
+        if (segment.p_type == PT_LOAD)
+            lastLoad = qMax(lastLoad, quint64(segment.p_offset));
+    }
+    if (lastLoad == 0)
+        return {};
+    QByteArray damaged = library;
+    std::memset(damaged.data() + lastLoad, 0, size_t(library.size() - qsizetype(lastLoad)));
+    return damaged;
+}
+
 // Puts `damage` at `relative` in the fixture; `good` is what a good file holds. A FIFO is
 // made by `fifo`, which the caller keeps for the test's length.
 inline void applyDamage(const Fixture &fx, const QString &relative, Damage damage,
@@ -168,6 +204,19 @@ inline void applyDamage(const Fixture &fx, const QString &relative, Damage damag
     case Damage::Truncated:
         QVERIFY(good.size() > TruncatedSize);
         fx.write(relative, good.first(TruncatedSize));
+        break;
+    case Damage::ProcFile:
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), path));
+        break;
+    case Damage::ZeroTail: {
+        const QByteArray damaged = zeroTail(good);
+        QVERIFY(!damaged.isEmpty());
+        fx.write(relative, damaged);
+        break;
+    }
+    case Damage::Huge:
+        fx.write(relative, good);
+        QVERIFY(QFile(path).resize(100 << 20));
         break;
     }
 }

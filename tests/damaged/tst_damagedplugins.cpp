@@ -38,7 +38,7 @@ void TestDamagedPlugins::damagedLibrary_data()
 
     const Damage damages[] = { Damage::None, Damage::Missing, Damage::Mode000, Damage::Fifo,
         Damage::Directory, Damage::SymlinkLoop, Damage::Dangling, Damage::Device, Damage::GoodLink,
-        Damage::Empty, Damage::Truncated };
+        Damage::Empty, Damage::Truncated, Damage::ZeroTail, Damage::ProcFile };
     for (bool box : { false, true }) {
         for (Damage damage : damages)
             QTest::addRow(

@@ -79,7 +79,7 @@ void TestInstalledWindow::previewGoesToTheCacheWithItsImages()
     QCOMPARE(h->seam.opened.size(), 1);
     QCOMPARE(h->seam.opened[0].url, QUrl::fromLocalFile(preview() + u"example.htm"_s));
     QCOMPARE(Fixture::readFile(preview() + u"example.htm"_s),
-        QByteArray("<img src=\"Slide1.png\"><img src=\"photo.png\">"));
+        QByteArray("<meta charset=\"big5\">\r\n<img src=\"Slide1.png\"><img src=\"photo.png\">"));
     // Named as the page names them, found whatever their case in the catalogue.
     QCOMPARE(Fixture::readFile(preview() + u"Slide1.png"_s), QByteArray("slide"));
     QCOMPARE(Fixture::readFile(preview() + u"photo.png"_s), QByteArray("photo"));
@@ -149,7 +149,8 @@ void TestInstalledWindow::boxWritesIntoTheDataRoot()
 
     // Its preview goes to the cache too.
     QTest::mouseClick(box->findChild<QPushButton *>(u"PushButton_Preview"_s), Qt::LeftButton);
-    QCOMPARE(Fixture::readFile(preview() + u"personalbox-preview.htm"_s), QByteArray("<b>x</b>"));
+    QCOMPARE(Fixture::readFile(preview() + u"personalbox-preview.htm"_s),
+        QByteArray("<meta charset=\"big5\">\r\n<b>x</b>"));
 
     h->click("ToolButton_Personal");
     h->clickRow(0);

@@ -6,8 +6,10 @@
 
 #include "catalogue.h"
 #include "catalogue/profile.h"
+#include "personalarchive.h"
 #include "personalindex.h"
 #include "personalstore.h"
+#include "settings/usersettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace vantelle;
@@ -90,6 +92,7 @@ private Q_SLOTS:
     void failedWriteKeepsEverything();
     void unreadableIndexIsNeverReplaced();
     void readsCodeWithLineEndsAndMissingFiles();
+    void utf8CodeFiles();
 };
 
 void TestPersonalStore::addWritesWhatTheHostReads()
@@ -537,6 +540,31 @@ void TestPersonalStore::readsCodeWithLineEndsAndMissingFiles()
     QVERIFY(!missing.found);
     QVERIFY(missing.message.contains(u"/no/such/file.htm"_s));
     QVERIFY(!store.readCode(2).found);
+}
+
+void TestPersonalStore::utf8CodeFiles()
+{
+    // Written in UTF-8 when the user chose it; read back, and carried in a pack, as written.
+    Catalogue catalogue;
+    settings::UserSettings().setPageEncoding(charset::PageEncoding::Utf8);
+    PersonalStore store(catalogue.exeDir());
+    store.load();
+    const QString code = u"<p>中文 😀</p>\n"_s;
+    QVERIFY(store.add(u"笑臉"_s, code).ok);
+    QCOMPARE(Catalogue::readFile(catalogue.hostPath(1)),
+        QByteArray("\xEF\xBB\xBF<p>\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80</p>\r\n"));
+    QCOMPARE(store.readCode(0).text, code);
+
+    const QString pack = catalogue.path(u"pack.zip"_s);
+    QVERIFY(personalbox::exportPersonalEffects(store, pack).error.isEmpty());
+    Catalogue other; // a machine of its own, where the user chose UTF-8 too
+    settings::UserSettings().setPageEncoding(charset::PageEncoding::Utf8);
+    PersonalStore target(other.exeDir());
+    target.load();
+    const auto summary
+        = personalbox::importPersonalEffects(target, pack, [](const QString &) { return false; });
+    QCOMPARE(summary.added, 1);
+    QCOMPARE(target.readCode(0).text, code);
 }
 
 QTEST_GUILESS_MAIN(TestPersonalStore)

@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "fixture.h"
 #include "search/fold.h"
 #include "search/indexloader.h"
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void matching();
     void typingNarrowsAndBackspaceWidens();
     void findsFilesAsTheWindowDoes();
+    void passesOverHostileFiles_data();
+    void passesOverHostileFiles();
     void refresh_data();
     void refresh();
     void loaderRebuildsOnlyOnChange();
@@ -53,9 +57,11 @@ void writeCatalogue(const Fixture &fx)
     fx.writeText(u"text/001.bos"_s, u"xyz"_s);
     fx.writeText(u"mouse/001.bos"_s, u"x"_s);
     fx.writeText(u"system/personal.vrn"_s,
-        u"[Personal]\nNumber=1\nPersonal001=0|我的彈出視窗|0|"_s + fx.path(u"personal/a.txt"_s)
-            + u"|\n"_s);
+        u"[Personal]\nNumber=2\nPersonal001=0|我的彈出視窗|0|"_s + fx.path(u"personal/a.txt"_s)
+            + u"|\nPersonal002=1|旗標|0|"_s + fx.path(u"personal/b.txt"_s) + u"|\n"_s);
     fx.writeText(u"personal/a.txt"_s, u"window.open('modal.htm')"_s);
+    // A personal record flagged "1" is no wizard to the window: its file is its code.
+    fx.writeText(u"personal/b.txt"_s, u"flagged personal code"_s);
 }
 
 QStringList found(const std::vector<Match> &matches, const SearchIndex &index)
@@ -114,9 +120,9 @@ void TestSearchIndex::matching_data()
     QTest::newRow("never across two effects") << u"</script>var"_s << QStringList {};
     QTest::newRow("no Big5 trail byte matches") << u"\\"_s << QStringList {};
     QTest::newRow("no Big5 trail letter matches") << u"a 乙"_s << QStringList {};
-    QTest::newRow("empty query lists all")
-        << u""_s
-        << QStringList { u"0:1"_s, u"0:2"_s, u"1:1"_s, u"1:2"_s, u"2:1"_s, u"3:1"_s, u"9:1"_s };
+    QTest::newRow("empty query lists all") << u""_s
+                                           << QStringList { u"0:1"_s, u"0:2"_s, u"1:1"_s, u"1:2"_s,
+                                                  u"2:1"_s, u"3:1"_s, u"9:1"_s, u"9:2"_s };
 }
 
 void TestSearchIndex::matching()
@@ -170,6 +176,37 @@ void TestSearchIndex::findsFilesAsTheWindowDoes()
     QVERIFY(!index->isCurrent(catalogue.exeDir(), userData.exeDir()));
 }
 
+void TestSearchIndex::passesOverHostileFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << u"fifo"_s;
+    QTest::newRow("link to /dev/zero") << u"/dev/zero"_s;
+    QTest::newRow("link to /proc/self/pagemap") << u"/proc/self/pagemap"_s;
+}
+
+// A code file or index that is a FIFO, a device or a /proc file: the index is built
+// without waiting for ever or reading without end, and the other effect is still found.
+void TestSearchIndex::passesOverHostileFiles()
+{
+    QFETCH(QString, kind);
+    Fixture catalogue, userData;
+    catalogue.writeText(
+        u"system/jsp.vrn"_s, u"[Time]\nNumber=2\nTime001=0|鐘|0|\nTime002=0|另一個|0|\n"_s);
+    catalogue.writeText(u"time/002.bos"_s, u"findable"_s);
+    for (const QString &relative : { u"time/001.bos"_s, u"system/personal.vrn"_s }) {
+        const QString path = (relative.startsWith(u"time"_s) ? catalogue : userData).path(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (kind == u"fifo"_s)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else
+            QVERIFY(QFile::link(kind, path));
+    }
+    auto index = std::make_shared<const SearchIndex>(
+        SearchIndex::build(catalogue.exeDir(), userData.exeDir()));
+    Matcher matcher(index);
+    QCOMPARE(found(matcher.update(u"findable"), *index), QStringList { u"1:2"_s });
+}
+
 void TestSearchIndex::refresh_data()
 {
     QTest::addColumn<QString>("file");
@@ -184,6 +221,8 @@ void TestSearchIndex::refresh_data()
         << u"time/001.bos"_s << QByteArray("var Modal = 2;") << false;
     QTest::newRow("code file removed") << u"time/002.bos"_s << QByteArray() << false;
     QTest::newRow("personal code file") << u"personal/a.txt"_s << QByteArray("other") << false;
+    QTest::newRow("flagged personal code file")
+        << u"personal/b.txt"_s << QByteArray("other") << false;
     QTest::newRow("missing code file appears") << u"Menu/001.bos"_s << QByteArray("x") << true;
     QTest::newRow("a wizard's file is not watched")
         << u"system/001.bos"_s << QByteArray("y") << true;
@@ -223,7 +262,7 @@ void TestSearchIndex::loaderRebuildsOnlyOnChange()
     QTRY_COMPARE(changed.size(), 1);
     const auto first = loader.index();
     QVERIFY(first);
-    QCOMPARE(first->entries().size(), std::size_t(7));
+    QCOMPARE(first->entries().size(), std::size_t(8));
 
     loader.refresh(); // nothing changed: the same index stays
     QTRY_VERIFY(!loader.busy());
@@ -234,7 +273,7 @@ void TestSearchIndex::loaderRebuildsOnlyOnChange()
     fx.writeText(u"system/jsp.vrn"_s, u"[Time]\nNumber=1\nTime001=0|新名字|0|\n"_s);
     loader.refresh();
     QTRY_COMPARE(changed.size(), 2);
-    QCOMPARE(loader.index()->entries().size(), std::size_t(2)); // Time001 and the personal one
+    QCOMPARE(loader.index()->entries().size(), std::size_t(3)); // Time001 and the personal ones
     QCOMPARE(loader.index()->entries().front().caption, u"新名字"_s);
 }
 

@@ -10,6 +10,7 @@
 #include "catalogue/exedir.h"
 
 // A catalogue folder of the test's own, laid out like the folder beside the executable.
+// The user's remembered settings start empty for each fixture.
 class Fixture
 {
 public:
@@ -17,6 +18,7 @@ public:
     {
         QDir(m_dir.path()).mkpath(QStringLiteral("images"));
         QDir(m_dir.path()).mkpath(QStringLiteral("system"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
     }
 
     vantelle::ExeDir exeDir() const { return vantelle::ExeDir(m_dir.path() + u'/'); }
@@ -55,4 +57,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_config;
 };

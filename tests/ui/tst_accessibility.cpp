@@ -88,6 +88,9 @@ void TestAccessibility::mainWindowControls_data()
     QTest::newRow("help") << u"SpeedButton_Help"_s << button << u"使用幫助"_s;
     QTest::newRow("code box") << u"RichEdit_Code"_s << int(QAccessible::EditableText)
                               << u"特效代碼"_s;
+    QTest::newRow("code panel") << u"Panel_Code"_s << int(QAccessible::Pane) << u"代碼面板"_s;
+    QTest::newRow("a panel, no frame")
+        << u"Panel_Mid_Left_Top"_s << int(QAccessible::Pane) << QString();
 }
 
 void TestAccessibility::mainWindowControls()

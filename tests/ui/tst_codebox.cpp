@@ -8,8 +8,8 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include "settings/usersettings.h"
 #include "ui/codehighlighter.h"
-#include "ui/usersettings.h"
 #include "windowharness.h"
 
 using namespace Qt::StringLiterals;
@@ -21,7 +21,7 @@ class TestCodeBox : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { vantelle::ui::usersettings::setSyntaxColouring(true); }
+    void init() { vantelle::settings::UserSettings().setSyntaxColouring(true); }
     void contrast_data();
     void contrast();
     void coloursTokensNotPlainText();
@@ -110,33 +110,29 @@ void TestCodeBox::coloursTokensNotPlainText()
 
 void TestCodeBox::settingTurnsColouringOffAndIsRemembered()
 {
-    QString settingsFile;
-    {
-        WindowHarness h;
-        h.open();
-        auto *item = h.window->findChild<QAction *>(u"Set_Highlight"_s);
-        QVERIFY(item->isCheckable());
-        QVERIFY(item->isChecked());
-        h.code()->setPlainText(u"<p>x</p>"_s);
-        QCOMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag));
-        h.trigger("Set_Highlight");
-        QVERIFY(!item->isChecked());
-        QCOMPARE(colourAt(h.code(), 0, 0), QColor());
-        h.code()->setPlainText(u"<p>y</p>"_s);
-        QCOMPARE(colourAt(h.code(), 0, 0), QColor());
-    }
+    WindowHarness h; // its fixture holds the user's settings folder for both runs
+    h.open();
+    auto *item = h.window->findChild<QAction *>(u"Set_Highlight"_s);
+    QVERIFY(item->isCheckable());
+    QVERIFY(item->isChecked());
+    h.code()->setPlainText(u"<p>x</p>"_s);
+    QCOMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag));
+    h.trigger("Set_Highlight");
+    QVERIFY(!item->isChecked());
+    QCOMPARE(colourAt(h.code(), 0, 0), QColor());
+    h.code()->setPlainText(u"<p>y</p>"_s);
+    QCOMPARE(colourAt(h.code(), 0, 0), QColor());
+    h.window.reset();
     QVERIFY(QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + u"/vantelle/vantelle.conf"_s));
-    {
-        WindowHarness h; // the next run starts with colouring off
-        h.open();
-        QVERIFY(!h.window->findChild<QAction *>(u"Set_Highlight"_s)->isChecked());
-        h.code()->setPlainText(u"<p>x</p>"_s);
-        QCoreApplication::processEvents();
-        QCOMPARE(colourAt(h.code(), 0, 0), QColor());
-        h.trigger("Set_Highlight"); // and on again colours what is shown
-        QTRY_COMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag));
-    }
-    QVERIFY(vantelle::ui::usersettings::syntaxColouring());
+
+    h.open(); // the next run starts with colouring off
+    QVERIFY(!h.window->findChild<QAction *>(u"Set_Highlight"_s)->isChecked());
+    h.code()->setPlainText(u"<p>x</p>"_s);
+    QCoreApplication::processEvents();
+    QCOMPARE(colourAt(h.code(), 0, 0), QColor());
+    h.trigger("Set_Highlight"); // and on again colours what is shown
+    QTRY_COMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag));
+    QVERIFY(vantelle::settings::UserSettings().syntaxColouring());
 }
 
 void TestCodeBox::bigTextStaysUncoloured()
@@ -211,7 +207,7 @@ void TestCodeBox::previewWritesTheSameBytes()
     QCoreApplication::processEvents();
     QCOMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag));
     h.click("SpeedButton_Preview");
-    QCOMPARE(h.fx.read(u"images/example.htm"_s), bytes);
+    QCOMPARE(h.fx.read(u"images/example.htm"_s), "<meta charset=\"big5\">\r\n" + bytes);
 }
 
 int main(int argc, char **argv)

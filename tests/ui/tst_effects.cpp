@@ -234,18 +234,20 @@ void TestEffects::firstSelectionAfterCategoryLoad()
 void TestEffects::codeBoxRoundTripsBytes_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    // Big5 text, 四 and 育 (second byte '|'), bytes that are no Big5, a lead byte cut off.
+    // A page that declares Big5 is written as it was read. Big5 text, 四 and 育 (second
+    // byte '|'), bytes that are no Big5, a lead byte cut off.
+    const QByteArray declaration = "<meta charset=\"big5\">\r\n";
     const QByteArray sample = "<p>\xA4\xA4\xA4\xE5 \xA5\x7C \xA8\x7C</p>\r\n"
                               "\x80\xFF\xA1\x30 \xC8\xA4\r\n"
                               "\r\n"
                               "last line \xA4";
-    QTest::newRow("small") << sample;
+    QTest::newRow("small") << declaration + sample;
     // Long texts go into the box in groups of lines: they must come out the same.
     QByteArray large;
     for (int i = 0; large.size() < 300 * 1024; ++i)
         large += "<div id=\"n" + QByteArray::number(i) + "\">\xA4\xA4\xA4\xE5 \xA5\x7C</div>\r\n"
             + (i % 7 == 0 ? "\r\n" : "");
-    QTest::newRow("300 KB") << large + sample;
+    QTest::newRow("300 KB") << declaration + large + sample;
 }
 
 void TestEffects::codeBoxRoundTripsBytes()

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void tabTypesCtrlTabLeaves();
     void focusChain();
     void arrowsAlongCategoryRow();
+    void hotSpotsFromTheKeyboard_data();
+    void hotSpotsFromTheKeyboard();
     void firstDownSelectsRowZero_data();
     void firstDownSelectsRowZero();
 };
@@ -124,7 +126,8 @@ void TestKeyboard::commandShortcuts()
     QTest::keyClick(h.code(), key.key(), key.keyboardModifiers());
 
     if (command == u"preview") {
-        QCOMPARE(h.fx.read(u"images/example.htm"_s), QByteArray("good one"));
+        QCOMPARE(
+            h.fx.read(u"images/example.htm"_s), QByteArray("<meta charset=\"big5\">\r\ngood one"));
         QCOMPARE(h.seam.opened.size(), 1);
     } else if (command == u"save") {
         QCOMPARE(h.seam.saveFilters.size(), 1);
@@ -210,7 +213,8 @@ void TestKeyboard::focusChain()
     const QStringList expected { u"SpeedButton_Down"_s, u"SpeedButton_Up"_s, u"ListView_JspName"_s,
         u"SpeedButton_Email"_s, u"SpeedButton_HomePage"_s, u"RichEdit_Code"_s,
         u"SpeedButton_Change"_s, u"SpeedButton_Preview"_s, u"SpeedButton_Copy"_s,
-        u"SpeedButton_Save"_s, u"SpeedButton_Help"_s, u"ToolButton_Text"_s };
+        u"SpeedButton_Save"_s, u"SpeedButton_Help"_s, u"Image_Orvex"_s, u"Image_Minimize"_s,
+        u"Image_Close"_s, u"ToolButton_Text"_s };
     auto *mark = h.window->findChild<QFocusFrame *>();
     QVERIFY(mark);
     QStringList visited;
@@ -225,7 +229,7 @@ void TestKeyboard::focusChain()
     QCOMPARE(visited, expected);
     // Backwards the same way.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(focusName(), u"SpeedButton_Help"_s);
+    QCOMPARE(focusName(), u"Image_Close"_s);
 
     // A click moves no focus mark onto anything.
     h.clickRow(0);
@@ -247,6 +251,33 @@ void TestKeyboard::arrowsAlongCategoryRow()
     QCOMPARE(good->focusPolicy(), Qt::NoFocus); // one stop for the whole row
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // the button that is down, again
     QVERIFY(h.child<QToolButton>("ToolButton_Time")->isChecked());
+}
+
+void TestKeyboard::hotSpotsFromTheKeyboard_data()
+{
+    QTest::addColumn<QString>("spot");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space on 最小化") << u"Image_Minimize"_s << int(Qt::Key_Space);
+    QTest::newRow("Enter on Orvex首頁") << u"Image_Orvex"_s << int(Qt::Key_Return);
+    QTest::newRow("Space on 關閉") << u"Image_Close"_s << int(Qt::Key_Space);
+}
+
+void TestKeyboard::hotSpotsFromTheKeyboard()
+{
+    QFETCH(QString, spot);
+    QFETCH(int, key);
+    WindowHarness h;
+    openActive(h);
+    QWidget *target = h.child(spot.toLatin1().constData());
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key(key));
+    if (spot == u"Image_Minimize")
+        QVERIFY(h.window->windowState() & Qt::WindowMinimized);
+    else if (spot == u"Image_Orvex")
+        QCOMPARE(h.seam.opened.size(), 1);
+    else
+        QVERIFY(!h.window->isVisible());
 }
 
 void TestKeyboard::firstDownSelectsRowZero_data()

@@ -433,8 +433,9 @@ void TestMainWindow::menus_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("items"); // "-" for a separator
     QTest::newRow("settings") << u"ToolButton_Set"_s
-                              << QStringList{u"代碼字體(&F)..."_s, u"背景顏色(&C).."_s, u"語法著色"_s, u"-"_s,
-                                             u"退出程序(&X)"_s};
+                              << QStringList { u"代碼字體(&F)..."_s, u"背景顏色(&C).."_s,
+                                     u"語法著色"_s, u"-"_s, u"網頁編碼：Big5"_s,
+                                     u"網頁編碼：UTF-8"_s, u"-"_s, u"退出程序(&X)"_s };
     QTest::newRow("code") << u"ToolButton_Code"_s
                           << QStringList{u"複製(&C)"_s, u"貼上(&V)"_s, u"剪下(&X)"_s, u"-"_s, u"預覽特效"_s,
                                          u"複製特效(&L)"_s, u"儲存特效(&S)"_s, u"-"_s, u"搜尋特效(&S)…"_s};
@@ -456,7 +457,8 @@ void TestMainWindow::menus()
     for (QAction *a : menu->actions()) {
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         // The image lists hold the original items' icons; the later ones have none.
-        const bool later = a->objectName() == u"Set_Highlight" || a->objectName() == u"Code_Search";
+        const bool later = a->objectName() == u"Set_Highlight" || a->objectName() == u"Code_Search"
+            || a->objectName() == u"Set_Big5" || a->objectName() == u"Set_Utf8";
         if (!a->isSeparator() && !later)
             QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
     }

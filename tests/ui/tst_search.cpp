@@ -167,7 +167,7 @@ void TestSearch::clickChoosesAndSaveUsesItsImages()
     QCOMPARE(s.h.seam.messages.size(), 0);
     QFile page(out.filePath(u"page.htm"_s));
     QVERIFY(page.open(QIODevice::ReadOnly));
-    QCOMPARE(page.readAll(), QByteArray("<script>tick()</script>"));
+    QCOMPARE(page.readAll(), QByteArray("<meta charset=\"big5\">\r\n<script>tick()</script>"));
     QVERIFY(QFile::exists(out.filePath(u"clock.gif"_s)));
 
     // Choosing the same match again does not load it again: edits stay.

@@ -29,7 +29,8 @@ mkdir -p -m 700 "$work/runtime" "$work/home"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
 export BROWSER=true # the preview's open request goes nowhere
 exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: root window properties (Xft.dpi below) outlive the clients that set them.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(cat "$work/display")
@@ -92,6 +93,8 @@ xdotool key ctrl+2
 sleep 0.3
 xdotool key alt+Down alt+Down
 until_true '[ -n "$(caption_window 警告)" ]' || fail "no message box captioned exactly 警告"
+until_true '[ "$(xdotool getwindowfocus)" = "$(caption_window 警告)" ]' \
+  || fail "the message box did not take the keyboard"
 xdotool key Return
 until_true '[ -z "$(caption_window 警告)" ]' || fail "the message box did not close"
 sleep 0.5
@@ -102,6 +105,8 @@ xdotool key alt+h
 sleep 0.5
 xdotool key a
 until_true '[ -n "$(caption_window 關於本軟件)" ]' || fail "no About window captioned exactly 關於本軟件"
+until_true '[ "$(xdotool getwindowfocus)" = "$(caption_window 關於本軟件)" ]' \
+  || fail "the About window did not take the keyboard"
 xdotool key Escape
 until_true '[ -z "$(caption_window 關於本軟件)" ]' || fail "the About window did not close"
 sleep 0.5
@@ -146,4 +151,28 @@ click 683 13
 until_true '! kill -0 "$app" 2>/dev/null' || fail "the close hot spot did not end the program"
 wait "$app" || fail "exit code $?"
 app=
+
+# Scaled screens: Xft.dpi alone (as a desktop sets it) and QT_SCREEN_SCALE_FACTORS make the
+# whole window larger, by fractions as well; Ctrl+Q ends it.
+scaled_size() { # environment assignment or "", Xft.dpi or ""; prints WIDTHxHEIGHT
+  if [ -n "$2" ]; then
+    xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$2"
+  else
+    xprop -root -remove RESOURCE_MANAGER
+  fi
+  env $1 "$work/Vantelle/vantelle" >"$work/app.log" 2>&1 &
+  app=$!
+  local w
+  w=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name "^${title//./\\.}\$" | head -n1)
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  echo "${WIDTH}x$HEIGHT"
+  xdotool key ctrl+q
+  until_true '! kill -0 "$app" 2>/dev/null' || fail "Ctrl+Q did not end the scaled program"
+  app=
+}
+[ "$(scaled_size "" 192)" = 1400x1014 ] || fail "Xft.dpi 192 did not scale the window by 2"
+[ "$(scaled_size "" 144)" = 1050x761 ] || fail "Xft.dpi 144 did not scale the window by 1.5"
+[ "$(scaled_size QT_SCREEN_SCALE_FACTORS=1.25 "")" = 875x634 ] \
+  || fail "QT_SCREEN_SCALE_FACTORS=1.25 did not scale the window"
 echo "x11 check: 1 passed, 0 failed"
