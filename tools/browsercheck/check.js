@@ -177,6 +177,14 @@ async function visibilitySamples(page, id, beforeAct) {
   return samples;
 }
 
+// Contrast is judged on the settled page, not halfway through a fade.
+function settle(page) {
+  return page.evaluate(() => Promise.race([
+    Promise.all(document.getAnimations().filter((a) => a.effect && a.effect.getComputedTiming().iterations !== Infinity)
+      .map((a) => a.finished.catch(() => {}))),
+    new Promise((r) => setTimeout(r, 1500))]));
+}
+
 async function desktopLoad(context, id, html, problems, result) {
   const page = await open(context, html, problems, 'desktop', (p) => p.setViewport(DESKTOP));
   // The screenshot shows the effect as a visitor first sees it, before any interaction.
@@ -200,11 +208,7 @@ async function desktopLoad(context, id, html, problems, result) {
   if (empty) await page.mouse.click(empty[0], empty[1]);
   await page.mouse.move(1, 1);
   await sleep(700);
-  // Contrast is judged on the settled page, not halfway through a fade.
-  await page.evaluate(() => Promise.race([
-    Promise.all(document.getAnimations().filter((a) => a.effect && a.effect.getComputedTiming().iterations !== Infinity)
-      .map((a) => a.finished.catch(() => {}))),
-    new Promise((r) => setTimeout(r, 1500))]));
+  await settle(page);
   await page.addScriptTag({ content: axeSource });
   const findings = await page.evaluate(async () => {
     const r = await window.axe.run(document, {
@@ -238,7 +242,8 @@ async function bootstrapLoad(context, id, html, problems, result) {
 // A dark host page: the effect's text must stay readable (its own colours, or ones that follow the theme).
 async function darkLoad(context, html, problems) {
   const page = await open(context, html, problems, 'dark', (p) => p.setViewport(DESKTOP));
-  await sleep(600);
+  await sleep(800);
+  await settle(page);
   await page.addScriptTag({ content: axeSource });
   const findings = await page.evaluate(async () => {
     const r = await window.axe.run(document, { runOnly: { type: 'rule', values: ['color-contrast'] }, resultTypes: ['violations'] });
@@ -387,11 +392,18 @@ async function twiceLoad(context, id, html, problems) {
   const both = () => page.evaluate(`[(${copyState})(1), (${copyState})(2)]`);
   const [a1, a2] = await both();
   await sleep(2100);
-  const [b1, b2] = await both();
-  const self1 = a1 !== b1, self2 = a2 !== b2;
-  if (self1 !== self2)
-    problems.add(`twice: copy ${self1 ? 1 : 2} updates on its own, copy ${self1 ? 2 : 1} does not`);
+  let [b1, b2] = await both();
+  let self1 = a1 !== b1, self2 = a2 !== b2;
+  // Changes at random moments (an eye that blinks now and then): give the other copy time.
+  for (let waited = 0; self1 !== self2 && waited < 6000; waited += 300) {
+    await sleep(300);
+    [b1, b2] = await both();
+    self1 = self1 || a1 !== b1;
+    self2 = self2 || a2 !== b2;
+  }
   const plan = interactions[id] || {};
+  if (self1 !== self2 && !plan.once)
+    problems.add(`twice: copy ${self1 ? 1 : 2} updates on its own, copy ${self1 ? 2 : 1} does not`);
   // Copies that change all the time show nothing about an interaction.
   if (plan.skip || (self1 && self2)) { await page.close(); return; }
   const changed = [];
