@@ -26,6 +26,10 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<QString> saveFileName(QWidget *, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
     void openUrl(const QUrl &) override { }
 };
 

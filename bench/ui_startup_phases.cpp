@@ -8,7 +8,8 @@
 #include "application.h"
 #include "catalogue/exedir.h"
 #include "platform/qtseam.h"
-#include "ui/about.h"
+#include "startup.h"
+#include "ui/form_about.h"
 #include "ui/form_main.h"
 
 namespace {
@@ -59,12 +60,8 @@ int main(int argc, char *argv[])
     vantelle::app::Application app(argc, argv);
     phase("QApplication");
     vantelle::platform::QtSeam seam;
-    app.setSeam(&seam);
-    QApplication::setApplicationName(QStringLiteral("Vantelle"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vantellev3.6"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/app_icon.png")));
-    vantelle::app::substituteFonts();
-    phase("names, icon, fonts");
+    vantelle::app::configureApplication(app, seam);
+    phase("configureApplication");
     vantelle::ui::TForm_Main mainWindow(vantelle::ExeDir(QStringLiteral(VANTELLE_RUN_DIR)), seam);
     phase("TForm_Main");
     vantelle::ui::TForm_About about(seam, &mainWindow);
@@ -72,8 +69,8 @@ int main(int argc, char *argv[])
     phase("TForm_About");
     FirstPaint paint(&mainWindow);
     mainWindow.installEventFilter(&paint);
-    mainWindow.show();
-    phase("show()");
+    vantelle::app::showMainWindow(mainWindow);
+    phase("showMainWindow");
     QApplication::exec();
     return 0;
 }

@@ -7,27 +7,23 @@
 #include "catalogue/exedir.h"
 #include "platform/qtseam.h"
 #include "quitafterfirstpaint.h"
-#include "ui/about.h"
+#include "startup.h"
+#include "ui/form_about.h"
 #include "ui/form_main.h"
 
 int main(int argc, char *argv[])
 {
     vantelle::app::Application app(argc, argv);
     vantelle::platform::QtSeam seam;
-    app.setSeam(&seam);
     try {
-        QApplication::setApplicationName(QStringLiteral("Vantelle"));
-        QApplication::setApplicationDisplayName(QStringLiteral("Vantellev3.6"));
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/app_icon.png")));
-        vantelle::app::substituteFonts();
-
+        vantelle::app::configureApplication(app, seam);
         // The twin lives in the build tree, so the runnable folder is named, not derived.
         vantelle::ui::TForm_Main mainWindow(
             vantelle::ExeDir(QStringLiteral(VANTELLE_RUN_DIR)), seam);
         vantelle::ui::TForm_About about(seam, &mainWindow);
         mainWindow.setAboutWindow(&about);
         vantelle::bench::QuitAfterFirstPaint quit(&mainWindow);
-        mainWindow.show();
+        vantelle::app::showMainWindow(mainWindow);
         QApplication::exec();
     } catch (const std::exception &e) {
         app.ShowException(QString::fromLocal8Bit(e.what()));

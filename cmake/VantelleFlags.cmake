@@ -14,14 +14,19 @@ if(VANTELLE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# A plug-in library as the host loads it: hidden symbols so that it really unmaps,
-# the three entry points exported, the file name its catalogue record uses.
+# vantelle_plugin_flags(target), shared with the installed SDK.
+include(${CMAKE_CURRENT_LIST_DIR}/../sdk/cmake/VantellePluginFlags.cmake)
+
+# A plug-in library as the host loads it (see vantelle_plugin_flags), with the file name
+# its catalogue record uses.
 function(vantelle_add_plugin target)
   cmake_parse_arguments(ARG "" "OUTPUT_NAME;SUFFIX;OUTPUT_DIRECTORY" "SOURCES;LIBRARIES" ${ARGN})
   add_library(${target} MODULE ${ARG_SOURCES})
   vantelle_strict(${target})
   if(NOT DEFINED ARG_OUTPUT_DIRECTORY)
     set(ARG_OUTPUT_DIRECTORY ${VANTELLE_SYSTEM_DIR})
+    # Plug-ins of the runnable folder are installed beside the program; test ones are not.
+    install(TARGETS ${target} LIBRARY DESTINATION lib/vantelle/system)
   endif()
   if(NOT DEFINED ARG_SUFFIX)
     set(ARG_SUFFIX ".vrn")
@@ -34,11 +39,9 @@ function(vantelle_add_plugin target)
     SUFFIX "${ARG_SUFFIX}"
     OUTPUT_NAME "${ARG_OUTPUT_NAME}"
     LIBRARY_OUTPUT_DIRECTORY "${ARG_OUTPUT_DIRECTORY}"
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON
     AUTOMOC ON
     AUTOUIC ON)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/sdk)
   target_link_libraries(${target} PRIVATE Qt6::Widgets ${ARG_LIBRARIES})
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  vantelle_plugin_flags(${target})
 endfunction()

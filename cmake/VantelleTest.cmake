@@ -8,8 +8,8 @@ function(vantelle_add_test)
   target_link_libraries(${ARG_NAME} PRIVATE Qt6::Test ${ARG_LIBRARIES})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${ARG_NAME} PRIVATE
-    VANTELLE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     VANTELLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VANTELLE_VERSION="${PROJECT_VERSION}"
     VANTELLE_RUN_DIR="${VANTELLE_RUN_DIR}"
     VANTELLE_TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/testplugins")
   if(ARG_DEPENDS)
@@ -18,7 +18,7 @@ function(vantelle_add_test)
   add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
   set_tests_properties(${ARG_NAME} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime;${ARG_ENVIRONMENT}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${ARG_NAME};${ARG_ENVIRONMENT}")
 endfunction()
 
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/xdg-runtime)

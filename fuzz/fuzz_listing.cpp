@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const QByteArray record
             = profile::getString(file, section, CatalogueKey(section, n), "", RecordBufferSize);
         const CategoryListing::Row row = listing.row(n - 1);
-        FUZZ_CHECK(row.wizard == recordIsWizard(record));
+        FUZZ_CHECK(row.wizard == isWizardRecord(record));
         FUZZ_CHECK(row.caption == big5::decode(RecordDisplayName(record)));
     }
 

@@ -30,7 +30,8 @@ void checkStored(const QByteArray &text, bool isName)
         FUZZ_CHECK(!isProfileSpace(text.front()));
 }
 
-void checkLookups(const ProfileFile &file, QByteArrayView section, QByteArrayView key)
+void checkLookups(
+    QByteArrayView bytes, const ProfileFile &file, QByteArrayView section, QByteArrayView key)
 {
     const ProfileFile::Section *s = file.section(section);
     const ProfileFile::Entry *e = file.entry(section, key);
@@ -57,6 +58,8 @@ void checkLookups(const ProfileFile &file, QByteArrayView section, QByteArrayVie
         FUZZ_CHECK(got.size() <= size - 1);
         const QByteArray expected = e && e->hasValue ? e->value : QByteArray("dflt");
         FUZZ_CHECK(got == expected.first(qMin(expected.size(), qsizetype(size - 1))));
+        // The one-pass reader of the records agrees with the parsed file.
+        FUZZ_CHECK(scanString(bytes, section, key, "dflt  ", size) == got);
     }
     const std::uint32_t number = getInt(file, section, key, -7);
     if (!e || !e->hasValue || e->value.isEmpty())
@@ -90,15 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FUZZ_CHECK(!e.key.contains('='));
             FUZZ_CHECK(e.hasValue || e.value.isEmpty());
             if (lookups++ < MaxLookups)
-                checkLookups(file, s.name, e.key);
+                checkLookups(bytes, file, s.name, e.key);
         }
         if (lookups++ < MaxLookups)
-            checkLookups(file, s.name, "Number");
+            checkLookups(bytes, file, s.name, "Number");
     }
     // Names asked for with surrounding spaces and a NUL, as a caller might pass them.
     const qsizetype half = bytes.size() / 2;
-    checkLookups(file, bytes.first(half), bytes.sliced(half));
-    checkLookups(file, " Good ", "Number");
+    checkLookups(bytes, file, bytes.first(half), bytes.sliced(half));
+    checkLookups(bytes, file, " Good ", "Number");
     profileIntFromText(bytes);
     return 0;
 }

@@ -73,16 +73,16 @@ QList<QByteArray> imageNamesRule(QByteArrayView r, qsizetype names)
 
 void checkRecord(QByteArrayView r)
 {
-    const QByteArrayView name = recordDisplayName(r);
+    const QByteArrayView name = displayNameOf(r);
     FUZZ_CHECK(name.isEmpty()
         || (name.data() >= r.data() && name.data() + name.size() <= r.data() + r.size()));
     FUZZ_CHECK(RecordDisplayName(r) == displayNameRule(r));
-    FUZZ_CHECK(recordIsWizard(r) == (r.size() >= 1 && at(r, 1) == '1'));
-    FUZZ_CHECK(recordLastField(r) == lastFieldRule(r));
+    FUZZ_CHECK(isWizardRecord(r) == (r.size() >= 1 && at(r, 1) == '1'));
+    FUZZ_CHECK(lastFieldOf(r) == lastFieldRule(r));
 
     QList<QByteArray> list;
     try {
-        list = recordImageList(r);
+        list = imageListOf(r);
     } catch (const RecordCountError &error) {
         FUZZ_CHECK(error.what() != nullptr);
         return;

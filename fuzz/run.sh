@@ -9,13 +9,15 @@ seconds=${1:-600}
 build=${VANTELLE_FUZZ_BUILD_DIR:-$root/build-fuzz}
 out=${2:-$build/runs}
 mkdir -p "$out"
-declare -A dict=([fuzz_profile]=profile.dict [fuzz_listing]=profile.dict [fuzz_records]=records.dict)
+declare -A dict=([fuzz_profile]=profile.dict [fuzz_listing]=profile.dict [fuzz_records]=records.dict
+  [fuzz_help_contents]=help.dict [fuzz_tokenizer]=tokenizer.dict
+  [fuzz_page]=page.dict)
 # The listing target rewrites an index file for every input: in RAM when there is some.
 scratch=$([ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/vantelle-fuzz-$$
 trap 'rm -rf "$scratch"' EXIT
 export VANTELLE_FUZZ_SCRATCH=$scratch
 pids=()
-for target in fuzz_profile fuzz_records fuzz_big5 fuzz_listing; do
+for target in fuzz_profile fuzz_records fuzz_big5 fuzz_page fuzz_listing fuzz_help_contents fuzz_help_service fuzz_tokenizer; do
   work=$out/$target-corpus
   mkdir -p "$work"
   cp -n "$root/fuzz/corpus/$target/"* "$work/"
@@ -27,7 +29,7 @@ for target in fuzz_profile fuzz_records fuzz_big5 fuzz_listing; do
 done
 status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
-for target in fuzz_profile fuzz_records fuzz_big5 fuzz_listing; do
+for target in fuzz_profile fuzz_records fuzz_big5 fuzz_page fuzz_listing fuzz_help_contents fuzz_help_service fuzz_tokenizer; do
   echo "$target: $(grep -E '^stat::number_of_executed_units' "$out/$target.log" || echo 'see log')"
 done
 exit $status

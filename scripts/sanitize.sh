@@ -7,10 +7,10 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VANTELLE_ASAN_BUILD_DIR:-$root/build-asan}
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVANTELLE_SANITIZE=ON -DVANTELLE_BUILD_BENCH=OFF
-fi
+# Configured every time with its options, so that a folder configured otherwise (by hand,
+# or before an option existed) still gets the sanitizer build.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVANTELLE_SANITIZE=ON -DVANTELLE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build"
 
 # halt_on_error: the first report ends the process, so the suite fails there.

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian 12 packages), configures and builds.
+# Installs what building, running and packaging need (Debian 12 packages), configures
+# and builds.
+#   setup.sh [--test] [cmake configure arguments...]
+# --test also installs what the tests and CI need (X tools, Chromium, clang for the
+# fuzzers). Configure arguments, when given, are applied to an existing build folder too.
 # Idempotent: quick when everything is installed and nothing changed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -10,10 +14,21 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libchm-dev fp-utils libbenchmark-dev
   fonts-arphic-uming fonts-dejavu-core
-  xvfb xauth xdotool xclip x11-utils
-  chromium
-  clang-14 libclang-rt-14-dev
+  libarchive-dev
+  dpkg-dev file
 )
+if [ "${1:-}" = --test ]; then
+  shift
+  packages+=(
+    xvfb xauth xdotool xclip x11-utils
+    qt6-wayland weston
+    chromium
+    clang-14 libclang-rt-14-dev clang-format-14
+    desktop-file-utils appstream
+  )
+  # The browser check's npm packages; a machine may carry its own Node.js already.
+  command -v npm > /dev/null || packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,7 +44,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ ! -f "$build/build.ninja" ]; then
+# A first configure, or new arguments for an existing one (never dropped silently).
+if [ ! -f "$build/build.ninja" ] || [ $# -gt 0 ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 fi
 cmake --build "$build"

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 
 #include "atomicwrite.h"
+#include "catalogue/safefile.h"
+#include "folders/makefolder.h"
 
 namespace vantelle::personalbox {
 
@@ -13,32 +15,36 @@ namespace {
 
 constexpr quint32 Magic = 0x50424452; // "PBDR"
 constexpr auto StreamVersion = QDataStream::Qt_6_4;
+// Name and code as UTF-16: a code box holding the largest code file fits.
+constexpr qint64 MaxDraftBytes = 2 * safefile::MaxCodeFileBytes + 64 * 1024;
 
 } // namespace
 
-void writeDraft(const QString &path, const Draft &draft)
+QString writeDraft(const QString &path, const Draft &draft)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(StreamVersion);
     out << Magic << qint32(draft.row) << draft.record << draft.name << draft.code;
-    if (QDir().mkpath(QFileInfo(path).absolutePath()))
-        writeFileAtomically(path, bytes);
+    if (const QString problem = makeFolder(QFileInfo(path).absolutePath()); !problem.isEmpty())
+        return problem;
+    return writeFileAtomically(path, bytes);
 }
 
 std::optional<Draft> takeDraft(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const safefile::ReadResult file = safefile::readDataFile(path, MaxDraftBytes);
+    if (file.status == safefile::ReadStatus::Missing)
         return std::nullopt;
-    QDataStream in(&file);
+    QFile::remove(path); // whatever it was, it is not offered twice
+    if (!file.ok())
+        return std::nullopt;
+    QDataStream in(file.bytes);
     in.setVersion(StreamVersion);
     quint32 magic = 0;
     qint32 row = -1;
     Draft draft;
     in >> magic >> row >> draft.record >> draft.name >> draft.code;
-    file.close();
-    QFile::remove(path);
     if (in.status() != QDataStream::Ok || magic != Magic)
         return std::nullopt;
     draft.row = row;

@@ -17,8 +17,8 @@ struct Draft
     QString code;
 };
 
-// Best effort: a draft that cannot be written is lost, as the edits would be anyway.
-void writeDraft(const QString &path, const Draft &draft);
+// Returns the reason for the user when the draft cannot be written, empty otherwise.
+QString writeDraft(const QString &path, const Draft &draft);
 
 // Reads the draft and removes its file.
 std::optional<Draft> takeDraft(const QString &path);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "catalogue/big5.h"
+#include "catalogue/charset.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,6 +42,16 @@ QString decodeAsFound(QByteArrayView bytes)
         QString text = decodeStrictly(QStringConverter::Utf8, bytes, &ok);
         if (ok)
             return text;
+        // A page that declares another encoding (windows-1252, GBK, ...) is read in it.
+        const QByteArray declared = charset::firstDeclaredLabel(bytes);
+        if (!declared.isEmpty() && !charset::encodingOfLabel(declared)) {
+            QStringDecoder decoder(declared.constData(), QStringConverter::Flag::Stateless);
+            if (decoder.isValid()) {
+                text = decoder.decode(bytes);
+                if (!decoder.hasError())
+                    return text;
+            }
+        }
     }
     return big5::decode(bytes);
 }

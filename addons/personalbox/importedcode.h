@@ -6,7 +6,8 @@
 namespace vantelle::personalbox {
 
 // The text of a file the user imports, with LF line ends. Files written today are mostly
-// UTF-8, the catalogue's own are Big5: a byte-order mark decides, then valid UTF-8, then Big5.
+// UTF-8, the catalogue's own are Big5: a byte-order mark decides, then valid UTF-8, then
+// another encoding the page declares, then Big5.
 QString decodeImportedCode(QByteArrayView bytes);
 
 // Line ends as the code editor holds them; writing turns them into CR LF again.

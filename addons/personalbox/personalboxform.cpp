@@ -1,10 +1,12 @@
 #include "personalboxform.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,9 +20,14 @@
 #include <exception>
 
 #include "atomicwrite.h"
-#include "catalogue/big5.h"
+#include "catalogue/charset.h"
+#include "catalogue/records.h"
+#include "catalogue/safefile.h"
 #include "draft.h"
 #include "importedcode.h"
+#include "output/pageencoding.h"
+#include "output/previewfile.h"
+#include "personalarchive.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,6 +45,36 @@ QPushButton *makeButton(const QString &text, const char *name, QWidget *parent)
     return button;
 }
 
+// What storing imported code changes: a declaration of another encoding, and in Big5 the
+// characters that are written as references.
+QString importNotes(const QString &code, charset::PageEncoding encoding)
+{
+    QString notes;
+    const QByteArray declared = charset::firstDeclaredLabel(output::encodeCode(code, encoding));
+    if (!declared.isEmpty() && charset::encodingOfLabel(declared) != encoding) {
+        notes += u"儲存時，程式碼宣告的編碼「%1」會改為「%2」。"_s.arg(
+            QString::fromLatin1(declared), QString::fromLatin1(charset::label(encoding)));
+    }
+    if (encoding != charset::PageEncoding::Big5)
+        return notes;
+    const QList<char32_t> outside = output::charactersOutsideBig5(code);
+    if (outside.isEmpty())
+        return notes;
+    constexpr int Shown = 20;
+    QStringList shown;
+    for (qsizetype i = 0; i < qMin(outside.size(), qsizetype(Shown)); ++i) {
+        const QString hex = u"%1"_s.arg(uint(outside[i]), 4, 16, QChar(u'0')).toUpper();
+        shown << QString::fromUcs4(&outside[i], 1) + u" (U+"_s + hex + u')';
+    }
+    QString list = shown.join(u"、"_s);
+    if (outside.size() > Shown)
+        list += u" 等 %1 個字元"_s.arg(outside.size());
+    return notes
+        + u"Big5 無法容納下列字元，儲存時會寫成字元參照（網頁裡寫成 &#N;，"
+          u"<script> 裡寫成 \\u{...}，<style> 裡寫成 CSS 的跳脫字元），在瀏覽器裡照樣顯示：%1"_s
+              .arg(list);
+}
+
 QString rowText(const PersonalEffect &effect)
 {
     if (effect.isBlank())
@@ -45,22 +82,38 @@ QString rowText(const PersonalEffect &effect)
     return effect.name.isEmpty() ? u"(無名稱)"_s : effect.name;
 }
 
+QString mergedNote(const StoreResult &result)
+{
+    return result.merged ? u"清單裡也有另一個視窗所做的修改。"_s : QString();
+}
+
 } // namespace
 
 PersonalBoxForm::PersonalBoxForm(
     QWidget *panel, const ExeDir &exeDir, std::unique_ptr<Prompter> prompter)
+    : PersonalBoxForm(panel, Folders::portable(exeDir), std::move(prompter))
+{
+}
+
+PersonalBoxForm::PersonalBoxForm(
+    QWidget *panel, const Folders &folders, std::unique_ptr<Prompter> prompter)
     : QWidget(panel)
-    , m_exeDir(exeDir)
-    , m_store(exeDir)
+    , m_folders(folders)
+    , m_store(folders.userData())
     , m_prompter(std::move(prompter))
 {
     setObjectName(u"PersonalBoxForm"_s);
     setAutoFillBackground(true);
     buildUi();
+    m_store.cleanUpLeftovers();
     m_store.load();
     refillList(m_store.count() > 0 ? 0 : -1);
     showEffect(m_store.count() > 0 ? 0 : -1);
     restoreDraft();
+    if (!m_store.loadProblem().isEmpty()) {
+        setStatus(m_store.loadProblem());
+        m_prompter->warn(this, m_store.loadProblem());
+    }
     if (panel) {
         setGeometry(panel->rect());
         panel->installEventFilter(this);
@@ -73,34 +126,94 @@ PersonalBoxForm::~PersonalBoxForm()
 {
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
-    if (hasUnsavedEdits()) {
-        const QByteArray record
-            = m_current >= 0 ? m_store.effects()[size_t(m_current)].record : QByteArray();
-        writeDraft(draftPath(), { m_current, record, m_name->text(), m_code->toPlainText() });
-    }
+    if (hasUnsavedEdits())
+        keepUnsavedEdits();
 }
 
+// Beside the personal index, which is the user's own in every mode.
 QString PersonalBoxForm::draftPath() const
 {
-    return m_store.folder() + u"unsaved-edits.dat"_s;
+    return QFileInfo(m_store.indexPath()).absolutePath() + u"/unsaved-edits.dat"_s;
+}
+
+// The host is closing the box and cannot be stopped: the edits go to a draft, or, when
+// that cannot be written, the user decides now.
+void PersonalBoxForm::keepUnsavedEdits()
+{
+    const QByteArray record
+        = m_current >= 0 ? m_store.effects()[size_t(m_current)].record : QByteArray();
+    const QString failure
+        = writeDraft(draftPath(), { m_current, record, m_name->text(), m_code->toPlainText() });
+    if (failure.isEmpty())
+        return;
+    const QString question = u"%1有尚未儲存的修改，但無法暫存起來：\n%2\n\n要先儲存嗎？"
+                             u"選「不儲存」，修改就會遺失。"_s.arg(currentLabel(), failure);
+    switch (m_prompter->askToSave(this, question)) {
+    case Prompter::SaveChoice::Save:
+        if (saveEdits())
+            return;
+        break;
+    case Prompter::SaveChoice::Discard:
+        return;
+    case Prompter::SaveChoice::Cancel:
+        break;
+    }
+    // Not saved and not given up: the last place left is the clipboard.
+    QGuiApplication::clipboard()->setText(m_code->toPlainText());
+    m_prompter->warn(this, u"修改沒有儲存。程式碼已經複製到剪貼簿，請貼到別處保存。"_s);
 }
 
 void PersonalBoxForm::restoreDraft()
 {
-    const std::optional<Draft> draft = takeDraft(draftPath());
+    std::optional<Draft> draft = takeDraft(draftPath());
+    if (!draft) // where earlier versions kept it
+        draft = takeDraft(m_store.folder() + u"unsaved-edits.dat"_s);
     if (!draft)
         return;
-    // The effect it was for may have changed since; then the edits become a new effect.
-    const auto &effects = m_store.effects();
-    const bool same = draft->row >= 0 && draft->row < int(effects.size())
-        && effects[size_t(draft->row)].record == draft->record;
-    const int row = same ? draft->row : -1;
-    selectRow(row);
-    showEffect(row);
-    m_name->setText(draft->name);
-    m_code->setPlainText(draft->code);
+    restoreEdits(draft->row, draft->record, draft->name, draft->code);
     setStatus(
         u"已恢復上次關閉時尚未儲存的修改。按「儲存」保存；不要的話，選別的特效時選「不儲存」。"_s);
+}
+
+void PersonalBoxForm::restoreEdits(
+    int row, const QByteArray &record, const QString &name, const QString &code)
+{
+    // The effect they were for may have changed since; then the edits become a new effect.
+    const auto &effects = m_store.effects();
+    int at
+        = row >= 0 && row < int(effects.size()) && effects[size_t(row)].record == record ? row : -1;
+    if (at < 0 && !record.isEmpty()) {
+        const auto it = std::find_if(effects.begin(), effects.end(),
+            [&](const PersonalEffect &effect) { return effect.record == record; });
+        at = it == effects.end() ? -1 : int(it - effects.begin());
+    }
+    refillList(at);
+    showEffect(at);
+    m_name->setText(name);
+    m_code->setPlainText(code);
+}
+
+// Another window changed the index: offer its list, keeping what is being typed.
+void PersonalBoxForm::offerReload(const StoreResult &result)
+{
+    if (!m_prompter->confirm(this,
+            result.message
+                + u"\n\n要重新載入清單，看看另一個視窗所做的修改嗎？您正在編輯的內容會保留。"_s))
+        return;
+    const QByteArray record
+        = m_current >= 0 ? m_store.effects()[size_t(m_current)].record : QByteArray();
+    const QString name = m_name->text();
+    const QString code = m_code->toPlainText();
+    const bool editing = hasUnsavedEdits();
+    m_store.load();
+    if (editing) {
+        restoreEdits(m_current, record, name, code);
+    } else {
+        const int row = qMin(m_current, m_store.count() - 1);
+        refillList(row);
+        showEffect(row);
+    }
+    setStatus(u"已重新載入清單。"_s);
 }
 
 void PersonalBoxForm::buildUi()
@@ -142,11 +255,16 @@ void PersonalBoxForm::buildUi()
     m_import = makeButton(u"匯入…"_s, "PushButton_Import", this);
     m_preview = makeButton(u"預覽"_s, "PushButton_Preview", this);
     m_save = makeButton(u"儲存"_s, "PushButton_Save", this);
+    m_exportAll = makeButton(u"全部匯出…"_s, "PushButton_ExportAll", this);
+    m_importAll = makeButton(u"匯入特效包…"_s, "PushButton_ImportAll", this);
+    m_exportAll->setToolTip(u"把所有個人特效存成一個特效包檔案，以便搬到別的電腦"_s);
+    m_importAll->setToolTip(u"把特效包裡的個人特效加在現有特效的後面"_s);
 
     m_status = new QLabel(this);
     m_status->setObjectName(u"Label_Status"_s);
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->setTextFormat(Qt::PlainText); // it names tags such as <script>
 
     auto *top = new QHBoxLayout;
     top->addWidget(heading);
@@ -166,6 +284,11 @@ void PersonalBoxForm::buildUi()
     left->setSpacing(4);
     left->addWidget(m_list, 1);
     left->addLayout(listButtons);
+    auto *archiveButtons = new QHBoxLayout;
+    archiveButtons->setSpacing(4);
+    archiveButtons->addWidget(m_exportAll);
+    archiveButtons->addWidget(m_importAll);
+    left->addLayout(archiveButtons);
 
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(nameLabel);
@@ -205,6 +328,10 @@ void PersonalBoxForm::buildUi()
     connect(m_import, &QPushButton::clicked, this, [this] { guarded([&] { importClicked(); }); });
     connect(m_preview, &QPushButton::clicked, this, [this] { guarded([&] { previewClicked(); }); });
     connect(m_save, &QPushButton::clicked, this, [this] { guarded([&] { saveEdits(); }); });
+    connect(
+        m_exportAll, &QPushButton::clicked, this, [this] { guarded([&] { exportClicked(); }); });
+    connect(
+        m_importAll, &QPushButton::clicked, this, [this] { guarded([&] { importAllClicked(); }); });
 }
 
 // Qt's event loop, which belongs to the host, must never see an exception of ours.
@@ -341,13 +468,17 @@ bool PersonalBoxForm::saveEdits()
         : m_store.update(
             m_current, name, code != m_loadedCode ? std::optional<QString>(code) : std::nullopt);
     if (!result.ok) {
-        m_prompter->warn(this, result.message);
+        if (result.conflict)
+            offerReload(result);
+        else
+            m_prompter->warn(this, result.message);
         return false;
     }
     ++m_saveCount;
     refillList(result.index);
     showEffect(result.index);
-    setStatus(u"已儲存「%1」。按「個人特效」就會看到更新後的清單。"_s.arg(name.trimmed()));
+    setStatus(u"已儲存「%1」。按「個人特效」就會看到更新後的清單。"_s.arg(name.trimmed())
+        + mergedNote(result));
     return true;
 }
 
@@ -365,13 +496,16 @@ void PersonalBoxForm::deleteClicked()
     const int row = m_current;
     const StoreResult result = m_store.remove(row);
     if (!result.ok) {
-        m_prompter->warn(this, result.message);
+        if (result.conflict)
+            offerReload(result);
+        else
+            m_prompter->warn(this, result.message);
         return;
     }
     const int next = m_store.count() > 0 ? qMin(row, m_store.count() - 1) : -1;
     refillList(next);
     showEffect(next);
-    setStatus(u"已刪除%1。按「個人特效」就會看到更新後的清單。"_s.arg(label));
+    setStatus(u"已刪除%1。按「個人特效」就會看到更新後的清單。"_s.arg(label) + mergedNote(result));
 }
 
 void PersonalBoxForm::moveClicked(int offset)
@@ -380,13 +514,16 @@ void PersonalBoxForm::moveClicked(int offset)
         return;
     const StoreResult result = m_store.move(m_current, offset);
     if (!result.ok) {
-        m_prompter->warn(this, result.message);
+        if (result.conflict)
+            offerReload(result);
+        else
+            m_prompter->warn(this, result.message);
         return;
     }
     // The editor keeps what is being typed; moving changes only the order.
     m_current = result.index;
     refillList(result.index);
-    setStatus(u"已調整順序。按「個人特效」就會看到更新後的清單。"_s);
+    setStatus(u"已調整順序。按「個人特效」就會看到更新後的清單。"_s + mergedNote(result));
     updateState();
 }
 
@@ -396,33 +533,105 @@ void PersonalBoxForm::importClicked()
         this, u"匯入特效的程式碼"_s, u"網頁與程式碼 (*.htm *.html *.txt *.js);;所有檔案 (*)"_s);
     if (!path)
         return;
-    QFile file(*path);
-    if (QFileInfo(*path).size() > MaxImportBytes) {
-        m_prompter->warn(
-            this, u"「%1」太大，不像是一個特效的程式碼。"_s.arg(QDir::toNativeSeparators(*path)));
+    const safefile::ReadResult file = safefile::readDataFile(*path, MaxImportBytes);
+    const QString shown = QDir::toNativeSeparators(*path);
+    switch (file.status) {
+    case safefile::ReadStatus::Ok:
+        break;
+    case safefile::ReadStatus::TooLarge:
+        m_prompter->warn(this, u"「%1」太大，不像是一個特效的程式碼。"_s.arg(shown));
+        return;
+    case safefile::ReadStatus::NotRegular:
+        m_prompter->warn(this, u"「%1」不是一般的檔案，無法匯入。"_s.arg(shown));
+        return;
+    case safefile::ReadStatus::Missing:
+    case safefile::ReadStatus::Unreadable:
+        m_prompter->warn(this, u"無法讀取「%1」：%2"_s.arg(shown, file.reason));
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_prompter->warn(
-            this, u"無法讀取「%1」：%2"_s.arg(QDir::toNativeSeparators(*path), file.errorString()));
-        return;
-    }
-    m_code->setPlainText(decodeImportedCode(file.readAll()));
+    const QString code = decodeImportedCode(file.bytes);
+    m_code->setPlainText(code);
     if (m_name->text().trimmed().isEmpty())
         m_name->setText(QFileInfo(*path).completeBaseName());
-    setStatus(u"已匯入「%1」。按「儲存」才會存入個人特效。"_s.arg(QFileInfo(*path).fileName()));
+    setStatus(u"已匯入「%1」。按「儲存」才會存入個人特效。"_s.arg(QFileInfo(*path).fileName())
+        + importNotes(code, m_store.settings().pageEncoding()));
+}
+
+void PersonalBoxForm::exportClicked()
+{
+    if (!settleEdits())
+        return;
+    std::optional<QString> path = m_prompter->saveFileName(
+        this, u"匯出全部個人特效"_s, u"個人特效包 (*.zip);;所有檔案 (*)"_s);
+    if (!path)
+        return;
+    if (!path->endsWith(u".zip"_s, Qt::CaseInsensitive))
+        *path += u".zip"_s;
+    if (QFileInfo::exists(*path)
+        && !m_prompter->confirm(
+            this, u"「%1」已經存在，要取代它嗎？"_s.arg(QDir::toNativeSeparators(*path))))
+        return;
+    const ExportSummary summary = exportPersonalEffects(m_store, *path);
+    if (!summary.error.isEmpty()) {
+        m_prompter->warn(this, summary.error);
+        return;
+    }
+    QString status = u"已把 %1 個個人特效匯出到「%2」。"_s.arg(summary.written)
+                         .arg(QDir::toNativeSeparators(*path));
+    if (!summary.withoutCode.isEmpty())
+        status += u"下列特效找不到程式碼檔案，匯出的程式碼是空的：%1"_s.arg(
+            summary.withoutCode.join(u"、"_s));
+    setStatus(status);
+}
+
+void PersonalBoxForm::importAllClicked()
+{
+    if (!settleEdits())
+        return;
+    const std::optional<QString> path = m_prompter->openFileName(
+        this, u"匯入個人特效包"_s, u"個人特效包 (*.zip);;所有檔案 (*)"_s);
+    if (!path)
+        return;
+    const ImportSummary summary
+        = importPersonalEffects(m_store, *path, [this](const QString &name) {
+              return m_prompter->confirm(this,
+                  u"已經有名為「%1」的個人特效，程式碼不同。\n要用特效包裡的取代它嗎？"
+                  u"選「否」會把它加成另一個特效。"_s.arg(name));
+          });
+    if (!summary.error.isEmpty()) {
+        m_prompter->warn(this, summary.error);
+        return;
+    }
+    ++m_saveCount;
+    refillList(m_store.count() > 0 ? 0 : -1);
+    showEffect(m_store.count() > 0 ? 0 : -1);
+    setStatus(
+        u"已匯入：新增 %1 個，取代 %2 個，%3 個原本就有。按「個人特效」就會看到更新後的清單。"_s
+            .arg(summary.added)
+            .arg(summary.replaced)
+            .arg(summary.unchanged));
+    if (!summary.failed.isEmpty())
+        m_prompter->warn(this, u"下列特效沒有匯入：\n"_s + summary.failed.join(u'\n'));
 }
 
 void PersonalBoxForm::previewClicked()
 {
-    const QString path = m_exeDir.file(u"images/personalbox-preview.htm");
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (const QString failure = writeFileAtomically(path, big5::encode(m_code->toPlainText()));
-        !failure.isEmpty()) {
-        m_prompter->warn(this, failure);
+    QList<QByteArray> images;
+    if (m_current >= 0 && m_folders.previewNeedsImages()) {
+        try {
+            images = imageListOf(m_store.effects()[size_t(m_current)].record).mid(1);
+        } catch (const RecordCountError &) {
+            // No usable image list: the page is previewed without images.
+        }
+    }
+    const output::PreviewResult written = output::writePreview(m_folders,
+        u"personalbox-preview.htm"_s,
+        output::encodePage(m_code->toPlainText(), m_store.settings().pageEncoding()), images, true);
+    if (!written.error.isEmpty()) {
+        m_prompter->warn(this, written.error);
         return;
     }
-    m_prompter->openUrl(QUrl::fromLocalFile(path));
+    m_prompter->openUrl(QUrl::fromLocalFile(written.path));
 }
 
 void PersonalBoxForm::updateState()

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "folders/folders.h"
 #include "personalstore.h"
 #include "prompter.h"
 
@@ -27,7 +28,9 @@ namespace vantelle::personalbox {
 class PersonalBoxForm final : public QWidget
 {
 public:
+    // Everything beside the executable in `exeDir`.
     PersonalBoxForm(QWidget *panel, const ExeDir &exeDir, std::unique_ptr<Prompter> prompter);
+    PersonalBoxForm(QWidget *panel, const Folders &folders, std::unique_ptr<Prompter> prompter);
     ~PersonalBoxForm() override;
 
     bool hasUnsavedEdits() const;
@@ -39,7 +42,12 @@ private:
     void buildUi();
     template <typename Action> void guarded(Action &&action);
     QString draftPath() const;
+    void keepUnsavedEdits();
+    void exportClicked();
+    void importAllClicked();
     void restoreDraft();
+    void restoreEdits(int row, const QByteArray &record, const QString &name, const QString &code);
+    void offerReload(const StoreResult &result);
     void refillList(int current);
     void showEffect(int row);
     void selectRow(int row);
@@ -56,7 +64,7 @@ private:
     QString currentLabel() const;
     void setStatus(const QString &text);
 
-    ExeDir m_exeDir;
+    Folders m_folders;
     PersonalStore m_store;
     std::unique_ptr<Prompter> m_prompter;
     int m_current = -1; // the row in the editor; -1 while a new effect is being written
@@ -74,6 +82,8 @@ private:
     QPushButton *m_up = nullptr;
     QPushButton *m_down = nullptr;
     QPushButton *m_import = nullptr;
+    QPushButton *m_exportAll = nullptr;
+    QPushButton *m_importAll = nullptr;
     QPushButton *m_preview = nullptr;
     QPushButton *m_save = nullptr;
     QLabel *m_status = nullptr;

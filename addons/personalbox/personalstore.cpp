@@ -3,16 +3,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 #include "atomicwrite.h"
 #include "catalogue/big5.h"
 #include "catalogue/category.h"
+#include "catalogue/charset.h"
 #include "catalogue/listing.h"
 #include "catalogue/profile.h"
 #include "catalogue/records.h"
+#include "catalogue/safefile.h"
+#include "folders/makefolder.h"
+#include "folders/personalpath.h"
 #include "importedcode.h"
+#include "output/pageencoding.h"
 #include "personalindex.h"
 #include "recordtext.h"
 
@@ -28,34 +36,109 @@ QByteArrayView section()
 }
 
 // The host reads at most RecordBufferSize - 1 bytes of a stored value.
-QByteArrayView seenRecord(const QByteArray &record)
+QByteArrayView seenRecord(QByteArrayView record)
 {
-    return QByteArrayView(record).first(qMin(record.size(), qsizetype(RecordBufferSize - 1)));
+    return record.first(qMin(record.size(), qsizetype(RecordBufferSize - 1)));
 }
 
-PersonalEffect effectFromRecord(const QByteArray &record)
+PersonalEffect effectFromRecord(QByteArrayView record)
 {
     PersonalEffect effect;
     if (record.isEmpty())
         return effect;
-    effect.record = record;
-    effect.name = big5::decode(RecordDisplayName(seenRecord(record)));
-    effect.path = recordLastField(seenRecord(record));
+    effect.record = record.toByteArray();
+    effect.name = big5::decode(displayNameOf(seenRecord(record)));
+    effect.path = lastFieldOf(seenRecord(record));
     return effect;
 }
 
-// Paths are compared as written, made absolute and cleaned; no file system look-ups.
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString readProblem(const safefile::ReadResult &file)
+{
+    switch (file.status) {
+    case safefile::ReadStatus::NotRegular:
+        return u"這不是一般的檔案。"_s;
+    case safefile::ReadStatus::TooLarge:
+        return u"檔案太大，超過 %1 MB。"_s.arg(safefile::MaxIndexFileBytes / (1024 * 1024));
+    default:
+        return file.reason;
+    }
+}
+
+// Paths are compared as written, made absolute and cleaned, and as the files they lead to.
 QString comparablePath(const QString &path)
 {
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+class NamedPaths
+{
+public:
+    explicit NamedPaths(const ExeDir &root)
+        : m_root(root)
+    {
+    }
+    void add(QByteArrayView recordPath)
+    {
+        const QString path = resolvePersonalPath(m_root, recordPath);
+        if (path.isEmpty())
+            return;
+        m_written.insert(comparablePath(path));
+        if (const QString canonical = QFileInfo(path).canonicalFilePath(); !canonical.isEmpty())
+            m_canonical.insert(canonical);
+    }
+    void add(const std::vector<PersonalEffect> &effects)
+    {
+        for (const PersonalEffect &effect : effects)
+            add(effect.path);
+    }
+    bool contains(const QString &path) const
+    {
+        if (m_written.contains(comparablePath(path)))
+            return true;
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        return !canonical.isEmpty() && m_canonical.contains(canonical);
+    }
+
+private:
+    ExeDir m_root;
+    QSet<QString> m_written;
+    QSet<QString> m_canonical;
+};
+
+// Every path any value of the file names, whatever its section or key: what a deletion or
+// a clean-up must leave alone.
+NamedPaths pathsNamedIn(const ExeDir &root, QByteArrayView bytes)
+{
+    NamedPaths named(root);
+    profile::ProfileScanner scanner(bytes);
+    profile::ProfileLine line;
+    while (scanner.next(line)) {
+        if (line.kind == profile::ProfileLine::Key && line.hasValue && !line.value.isEmpty())
+            named.add(lastFieldOf(seenRecord(line.value)));
+    }
+    return named;
+}
+
+const QRegularExpression &reservedName()
+{
+    static const QRegularExpression pattern(u"^[0-9]{3,}\\.htm$"_s);
+    return pattern;
+}
+
 } // namespace
 
-PersonalStore::PersonalStore(const ExeDir &exeDir)
+PersonalStore::PersonalStore(const ExeDir &exeDir, settings::UserSettings settings)
     : m_exeDir(exeDir)
+    , m_settings(std::move(settings))
 {
 }
+
+PersonalStore::~PersonalStore() = default;
 
 QString PersonalStore::indexPath() const
 {
@@ -67,32 +150,89 @@ QString PersonalStore::folder() const
     return m_exeDir.file(u"personal/");
 }
 
+PersonalStore::Listed PersonalStore::listIndex(QByteArrayView bytes)
+{
+    // The rows the host shows, with the records found as the host finds them: the first
+    // section of the name, the first line of a key.
+    const CategoryListing listing = CategoryListing::parse(EffectCategory::Personal, bytes);
+    struct Found
+    {
+        EffectNumber number;
+        QByteArrayView value;
+    };
+    std::vector<Found> found;
+    bool inSection = false;
+    bool sectionSeen = false;
+    profile::ProfileScanner scanner(bytes);
+    profile::ProfileLine line;
+    while (scanner.next(line)) {
+        if (line.kind == profile::ProfileLine::Header) {
+            inSection = !sectionSeen && profile::sameName(line.name, section());
+            sectionSeen = sectionSeen || inSection;
+        } else if (inSection) {
+            const EffectNumber number = numberOfCatalogueKey(line.name, section());
+            if (number > 0 && number <= listing.count())
+                found.push_back({ number, line.hasValue ? line.value : QByteArrayView() });
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+        [](const Found &a, const Found &b) { return a.number < b.number; });
+
+    Listed listed;
+    listed.effects.resize(size_t(listing.rowCount()));
+    EffectNumber last = 0;
+    for (const Found &f : found) {
+        if (f.number == last)
+            continue;
+        last = f.number;
+        if (f.number <= listing.rowCount())
+            listed.effects[size_t(f.number - 1)] = effectFromRecord(f.value);
+        else if (!f.value.isEmpty())
+            listed.beyond.push_back(effectFromRecord(f.value));
+    }
+    return listed;
+}
+
 void PersonalStore::load()
 {
     m_effects.clear();
-    // The listing fixes how many rows the host shows; the records come from one parse.
-    const int rows = CategoryListing::read(m_exeDir, EffectCategory::Personal).rowCount();
-    const profile::ProfileFile file = profile::ProfileFile::load(indexPath());
-    QHash<QByteArray, const profile::ProfileFile::Entry *> firstEntry;
-    if (const profile::ProfileFile::Section *s = file.section(section())) {
-        for (const profile::ProfileFile::Entry &entry : s->entries) {
-            const QByteArray key = entry.key.toLower();
-            if (!firstEntry.contains(key))
-                firstEntry.insert(key, &entry);
-        }
+    m_beyond.clear();
+    m_readBytes.reset();
+    m_loadProblem.clear();
+    const QString path = indexPath();
+    const safefile::ReadResult file = safefile::readDataFile(path, safefile::MaxIndexFileBytes);
+    if (file.status == safefile::ReadStatus::Missing)
+        return;
+    if (!file.ok()) {
+        m_loadProblem
+            = u"無法讀取個人特效的索引檔「%1」：%2"_s.arg(native(path), readProblem(file));
+        return;
     }
-    m_effects.reserve(size_t(qMax(rows, 0)));
-    for (int n = 1; n <= rows; ++n) {
-        const profile::ProfileFile::Entry *entry
-            = firstEntry.value(CatalogueKey(section(), n).toLower());
-        m_effects.push_back(
-            effectFromRecord(entry && entry->hasValue ? entry->value : QByteArray()));
+    m_readBytes = file.bytes;
+    Listed listed = listIndex(file.bytes);
+    m_effects = std::move(listed.effects);
+    m_beyond = std::move(listed.beyond);
+
+    const CategoryListing listing = CategoryListing::parse(EffectCategory::Personal, file.bytes);
+    if (listing.rowCount() < listing.count()) {
+        m_loadProblem = u"個人特效的索引檔「%1」已損壞：它記載有 %2 個特效，清單只列出前 %3 行。"_s
+                            .arg(native(path))
+                            .arg(listing.count())
+                            .arg(listing.rowCount());
+        if (!m_beyond.empty())
+            m_loadProblem += u"其後的 %1 個特效會在下次儲存時接在清單末尾。"_s.arg(m_beyond.size());
+        m_loadProblem += u"下次儲存時，空白的行會移除。"_s;
     }
 }
 
 QString PersonalStore::codePath(int index) const
 {
-    return QFile::decodeName(m_effects.at(size_t(index)).path);
+    return resolved(m_effects.at(size_t(index)).path);
+}
+
+QString PersonalStore::resolved(const QByteArray &recordPath) const
+{
+    return resolvePersonalPath(m_exeDir, recordPath);
 }
 
 EffectCode PersonalStore::readCode(int index) const
@@ -100,19 +240,96 @@ EffectCode PersonalStore::readCode(int index) const
     const QString path = codePath(index);
     if (path.isEmpty())
         return { {}, false, u"這個特效沒有程式碼檔案。"_s };
-    if (!QFileInfo(path).isFile())
+    const safefile::ReadResult file = safefile::readDataFile(path, safefile::MaxCodeFileBytes);
+    switch (file.status) {
+    case safefile::ReadStatus::Ok:
+        return { withLfLineEnds(charset::decodeDeclared(file.bytes)), true, {} };
+    case safefile::ReadStatus::Missing:
+    case safefile::ReadStatus::NotRegular:
+        return { {}, false, u"找不到這個特效的程式碼檔案「%1」。"_s.arg(native(path)) };
+    case safefile::ReadStatus::TooLarge:
         return { {}, false,
-            u"找不到這個特效的程式碼檔案「%1」。"_s.arg(QDir::toNativeSeparators(path)) };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return { {}, false,
-            u"無法讀取程式碼檔案「%1」：%2"_s.arg(
-                QDir::toNativeSeparators(path), file.errorString()) };
+            u"程式碼檔案「%1」太大，超過 %2 MB，不像是一個特效的程式碼。"_s.arg(native(path))
+                .arg(safefile::MaxCodeFileBytes / (1024 * 1024)) };
+    case safefile::ReadStatus::Unreadable:
+        break;
     }
-    return { withLfLineEnds(big5::decode(file.readAll())), true, {} };
+    return { {}, false, u"無法讀取程式碼檔案「%1」：%2"_s.arg(native(path), file.reason) };
 }
 
-StoreResult PersonalStore::add(const QString &name, const QString &code)
+std::unique_ptr<QLockFile> PersonalStore::lockIndex(int waitMs, QString *error) const
+{
+    // A lock left by a window that was killed is taken over: QLockFile finds its owner
+    // gone, or the lock older than its stale time.
+    const QString path = indexPath() + u".lock"_s;
+    auto lock = std::make_unique<QLockFile>(path);
+    if (lock->tryLock(waitMs))
+        return lock;
+    if (lock->error() == QLockFile::LockFailedError)
+        *error = u"另一個視窗正在儲存個人特效，請稍後再試。"_s;
+    else
+        *error = u"無法寫入「%1」：無法建立鎖定檔案。"_s.arg(native(path));
+    return nullptr;
+}
+
+std::optional<PersonalStore::Session> PersonalStore::begin(QString *error)
+{
+    const QString path = indexPath();
+    const QString dir = QFileInfo(path).absolutePath();
+    if (const QString problem = makeFolder(dir); !problem.isEmpty()) {
+        *error = problem;
+        return std::nullopt;
+    }
+    Session session;
+    session.lock = lockIndex(LockWaitMs, error);
+    if (!session.lock)
+        return std::nullopt;
+    // The rest of the file is kept, so it is read again now; an index that exists but
+    // cannot be read is never replaced.
+    const safefile::ReadResult file = safefile::readDataFile(path, safefile::MaxIndexFileBytes);
+    std::optional<QByteArray> now;
+    if (file.ok()) {
+        now = file.bytes;
+    } else if (file.status != safefile::ReadStatus::Missing) {
+        *error = u"無法讀取「%1」：%2"_s.arg(native(path), readProblem(file));
+        return std::nullopt;
+    }
+    session.original = now.value_or(QByteArray());
+    // By content: a time stamp misses a second write within its resolution.
+    session.changed = now != m_readBytes;
+    session.base = session.changed ? listIndex(session.original) : Listed { m_effects, m_beyond };
+    return session;
+}
+
+// Where the effect the user saw at `index` stands on disk now, or -1 when it is gone or
+// was changed by someone else.
+int PersonalStore::locate(const Session &session, int index, const PersonalEffect &effect) const
+{
+    const auto &effects = session.base.effects;
+    if (!session.changed)
+        return index;
+    if (index < int(effects.size()) && effects[size_t(index)].record == effect.record)
+        return index;
+    if (effect.isBlank())
+        return -1;
+    const auto it = std::find_if(effects.begin(), effects.end(),
+        [&](const PersonalEffect &other) { return other.record == effect.record; });
+    return it == effects.end() ? -1 : int(it - effects.begin());
+}
+
+namespace {
+
+StoreResult conflict()
+{
+    StoreResult result = StoreResult::failed(
+        u"另一個視窗已經修改了個人特效，這個特效已經不是您看到的樣子，所以這次的修改沒有儲存。"_s);
+    result.conflict = true;
+    return result;
+}
+
+} // namespace
+
+StoreResult PersonalStore::add(const QString &name, const QString &code, QByteArrayView previous)
 {
     const QString trimmed = name.trimmed();
     if (const QString problem = effectNameProblem(trimmed); !problem.isEmpty())
@@ -121,19 +338,25 @@ StoreResult PersonalStore::add(const QString &name, const QString &code)
         return StoreResult::failed(problem);
     const QByteArray nameBytes = big5::encodeLine(trimmed);
     QString error;
-    const std::optional<CodeFile> file = writeCodeFile(code, &error);
+    std::optional<Session> session = begin(&error);
+    if (!session)
+        return StoreResult::failed(error);
+    const std::optional<CodeFile> file = writeCodeFile(code, session->base, &error);
     if (!file)
         return StoreResult::failed(error);
-    const QByteArray record = buildRecord({}, nameBytes, file->recordPath);
+    const QByteArray record = buildRecord(previous, nameBytes, file->recordPath);
     if (record.size() > MaxRecordBytes) {
         QFile::remove(file->path);
         return StoreResult::failed(
             nameTooLongMessage(MaxRecordBytes - (record.size() - nameBytes.size())));
     }
-    std::vector<PersonalEffect> next = m_effects;
+    // A new effect comes last, after records a damaged count kept off the list.
+    std::vector<PersonalEffect> next = session->base.effects;
+    next.insert(next.end(), session->base.beyond.begin(), session->base.beyond.end());
+    session->base.beyond.clear();
     next.push_back(effectFromRecord(record));
     const int focus = int(next.size()) - 1;
-    return commit(std::move(next), focus, file->path, {});
+    return commit(*session, std::move(next), focus, file->path, {});
 }
 
 StoreResult PersonalStore::update(
@@ -141,11 +364,18 @@ StoreResult PersonalStore::update(
 {
     if (index < 0 || index >= count())
         return StoreResult::failed(u"沒有這個特效。"_s);
-    const PersonalEffect &effect = m_effects[size_t(index)];
+    const PersonalEffect effect = m_effects[size_t(index)];
     const QString trimmed = name.trimmed();
     if (const QString problem = effectNameProblem(trimmed); !problem.isEmpty())
         return StoreResult::failed(problem);
     const QByteArray nameBytes = big5::encodeLine(trimmed);
+    QString error;
+    std::optional<Session> session = begin(&error);
+    if (!session)
+        return StoreResult::failed(error);
+    const int at = locate(*session, index, effect);
+    if (at < 0)
+        return conflict();
 
     // New code always goes to a new file, so that a failed write changes nothing; the old
     // file goes once the index no longer names it.
@@ -155,8 +385,7 @@ StoreResult PersonalStore::update(
     if (code || effect.path.isEmpty()) {
         if (const QString problem = folderProblem(folder()); !problem.isEmpty())
             return StoreResult::failed(problem);
-        QString error;
-        file = writeCodeFile(code.value_or(QString()), &error);
+        file = writeCodeFile(code.value_or(QString()), session->base, &error);
         if (!file)
             return StoreResult::failed(error);
         path = file->recordPath;
@@ -169,89 +398,107 @@ StoreResult PersonalStore::update(
         return StoreResult::failed(
             nameTooLongMessage(MaxRecordBytes - (record.size() - nameBytes.size())));
     }
-    std::vector<PersonalEffect> next = m_effects;
-    next[size_t(index)] = effectFromRecord(record);
-    return commit(std::move(next), index, file ? file->path : QString(), released);
+    std::vector<PersonalEffect> next = session->base.effects;
+    next[size_t(at)] = effectFromRecord(record);
+    return commit(*session, std::move(next), at, file ? file->path : QString(), released);
 }
 
 StoreResult PersonalStore::remove(int index)
 {
     if (index < 0 || index >= count())
         return StoreResult::failed(u"沒有這個特效。"_s);
-    const QByteArray released = m_effects[size_t(index)].path;
-    std::vector<PersonalEffect> next = m_effects;
-    next.erase(next.begin() + index);
-    return commit(std::move(next), -1, {}, released);
+    const PersonalEffect effect = m_effects[size_t(index)];
+    QString error;
+    std::optional<Session> session = begin(&error);
+    if (!session)
+        return StoreResult::failed(error);
+    const int at = locate(*session, index, effect);
+    if (at < 0)
+        return conflict();
+    std::vector<PersonalEffect> next = session->base.effects;
+    next.erase(next.begin() + at);
+    return commit(*session, std::move(next), -1, {}, effect.path);
 }
 
 StoreResult PersonalStore::move(int index, int offset)
 {
     if (index < 0 || index >= count() || (offset != -1 && offset != 1))
         return StoreResult::failed(u"沒有這個特效。"_s);
-    int other = index + offset;
-    while (other >= 0 && other < count() && m_effects[size_t(other)].isBlank())
+    const PersonalEffect effect = m_effects[size_t(index)];
+    QString error;
+    std::optional<Session> session = begin(&error);
+    if (!session)
+        return StoreResult::failed(error);
+    const int at = locate(*session, index, effect);
+    if (at < 0)
+        return conflict();
+    const std::vector<PersonalEffect> &base = session->base.effects;
+    int other = at + offset;
+    while (other >= 0 && other < int(base.size()) && base[size_t(other)].isBlank())
         other += offset;
-    if (other < 0 || other >= count())
-        return { true, {}, index }; // already first or last: nothing to write
-    std::vector<PersonalEffect> next = m_effects;
-    std::swap(next[size_t(index)], next[size_t(other)]);
-    return commit(std::move(next), other, {}, {});
+    if (other < 0 || other >= int(base.size())) {
+        // Already first or last: nothing to write, but the list shows what is on disk.
+        const bool merged = session->changed;
+        m_effects = std::move(session->base.effects);
+        m_beyond = std::move(session->base.beyond);
+        m_readBytes = session->original;
+        return { true, {}, at, false, merged };
+    }
+    std::vector<PersonalEffect> next = base;
+    std::swap(next[size_t(at)], next[size_t(other)]);
+    return commit(*session, std::move(next), other, {}, {});
 }
 
 std::optional<PersonalStore::CodeFile> PersonalStore::writeCodeFile(
-    const QString &code, QString *error) const
+    const QString &code, const Listed &named, QString *error) const
 {
-    const QString path = reserveCodeFile(error);
+    const QString path = reserveCodeFile(named, error);
     if (path.isEmpty())
         return std::nullopt;
-    if (const QString failure = writeFileAtomically(path, big5::encode(code)); !failure.isEmpty()) {
+    const QByteArray bytes = output::encodeCodeFile(code, m_settings.pageEncoding());
+    if (const QString failure = writeFileAtomically(path, bytes); !failure.isEmpty()) {
         QFile::remove(path);
         *error = failure;
         return std::nullopt;
     }
-    return CodeFile { path, QFile::encodeName(path) };
+    // Relative to the data root, so that the effects survive a move of the folder.
+    return CodeFile { path, personalRecordPath(m_exeDir, path) };
 }
 
 // The lowest free number: no file of that name, and no record naming it (a file that
 // is missing now may come back).
-QString PersonalStore::reserveCodeFile(QString *error) const
+QString PersonalStore::reserveCodeFile(const Listed &listed, QString *error) const
 {
     const QString dir = folder();
-    if (!QDir().mkpath(dir)) {
-        *error = u"無法建立資料夾「%1」。"_s.arg(QDir::toNativeSeparators(dir));
+    if (const QString problem = makeFolder(dir); !problem.isEmpty()) {
+        *error = problem;
         return {};
     }
-    QSet<QString> named;
-    for (const PersonalEffect &effect : m_effects)
-        named.insert(comparablePath(QFile::decodeName(effect.path)));
-    for (int n = 1; n <= count() + 1000; ++n) {
+    NamedPaths named(m_exeDir);
+    named.add(listed.effects);
+    named.add(listed.beyond);
+    const int known = int(listed.effects.size() + listed.beyond.size());
+    for (int n = 1; n <= known + 1000; ++n) {
         const QString path = dir + u"%1.htm"_s.arg(n, 3, 10, QChar(u'0'));
-        if (named.contains(comparablePath(path)) || QFileInfo::exists(path))
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink() || named.contains(path))
             continue;
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return path;
         if (!QFileInfo::exists(path)) {
-            *error = u"無法建立程式碼檔案「%1」：%2"_s.arg(
-                QDir::toNativeSeparators(path), file.errorString());
+            *error = u"無法建立程式碼檔案「%1」：%2"_s.arg(native(path), file.errorString());
             return {};
         }
     }
-    *error = u"資料夾「%1」裡沒有可用的檔名。"_s.arg(QDir::toNativeSeparators(dir));
+    *error = u"資料夾「%1」裡沒有可用的檔名。"_s.arg(native(dir));
     return {};
 }
 
-StoreResult PersonalStore::commit(std::vector<PersonalEffect> next, int focus,
+StoreResult PersonalStore::commit(Session &session, std::vector<PersonalEffect> next, int focus,
     const QString &createdFile, const QByteArray &releasedPath)
 {
-    auto fail = [&](const QString &message) {
-        if (!createdFile.isEmpty())
-            QFile::remove(createdFile);
-        return StoreResult::failed(message);
-    };
-
     std::vector<PersonalEffect> kept;
-    kept.reserve(next.size());
+    kept.reserve(next.size() + session.base.beyond.size());
     int focusAfter = -1;
     QList<QByteArray> records;
     for (size_t i = 0; i < next.size(); ++i) {
@@ -262,32 +509,27 @@ StoreResult PersonalStore::commit(std::vector<PersonalEffect> next, int focus,
         records.append(next[i].record);
         kept.push_back(std::move(next[i]));
     }
-
-    // The rest of the file is kept, so it is read again now; an index that exists but
-    // cannot be read is never replaced.
-    const QString path = indexPath();
-    QByteArray original;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            return fail(
-                u"無法讀取「%1」：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
-        }
-        original = file.readAll();
-        file.close();
-    } else if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        return fail(u"無法建立資料夾「%1」。"_s.arg(
-            QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+    // Records past the rows a damaged count let the list show close up behind the others.
+    for (PersonalEffect &effect : session.base.beyond) {
+        records.append(effect.record);
+        kept.push_back(std::move(effect));
     }
-    if (const QString failure = writeFileAtomically(path, rewritePersonalIndex(original, records));
-        !failure.isEmpty())
-        return fail(failure);
+
+    const QByteArray bytes = rewritePersonalIndex(session.original, records);
+    if (const QString failure = writeFileAtomically(indexPath(), bytes); !failure.isEmpty()) {
+        if (!createdFile.isEmpty())
+            QFile::remove(createdFile);
+        return StoreResult::failed(failure);
+    }
 
     m_effects = std::move(kept);
-    const QString released = QFile::decodeName(releasedPath);
-    if (isOwnFile(released) && !isReferenced(m_effects, released))
+    m_beyond.clear();
+    m_readBytes = bytes;
+    m_loadProblem.clear();
+    const QString released = resolved(releasedPath);
+    if (isOwnFile(released) && !namedOnDisk(released))
         QFile::remove(released);
-    return { true, {}, focusAfter };
+    return { true, {}, focusAfter, false, session.changed };
 }
 
 // Only files directly inside the box's own folder are ever removed.
@@ -302,18 +544,46 @@ bool PersonalStore::isOwnFile(const QString &path) const
     return !dir.isEmpty() && dir == QFileInfo(folder()).canonicalFilePath();
 }
 
-bool PersonalStore::isReferenced(
-    const std::vector<PersonalEffect> &effects, const QString &path) const
+// Asked with the lock held, of the index as it is on disk at this moment; when it cannot
+// be read, every file counts as named.
+bool PersonalStore::namedOnDisk(const QString &path) const
 {
-    const QString wanted = comparablePath(path);
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    for (const PersonalEffect &effect : effects) {
-        const QString other = QFile::decodeName(effect.path);
-        if (comparablePath(other) == wanted
-            || (!canonical.isEmpty() && QFileInfo(other).canonicalFilePath() == canonical))
-            return true;
+    const safefile::ReadResult file
+        = safefile::readDataFile(indexPath(), safefile::MaxIndexFileBytes);
+    if (!file.ok())
+        return file.status != safefile::ReadStatus::Missing;
+    return pathsNamedIn(m_exeDir, file.bytes).contains(path);
+}
+
+void PersonalStore::cleanUpLeftovers()
+{
+    const QString dir = folder();
+    if (!QFileInfo(dir).isDir())
+        return;
+    QString error;
+    // Every change holds the lock from reserving its code file to writing the index, so
+    // nothing found here while it is held belongs to a save in progress.
+    const std::unique_ptr<QLockFile> lock = lockIndex(0, &error);
+    if (!lock)
+        return;
+    const safefile::ReadResult index
+        = safefile::readDataFile(indexPath(), safefile::MaxIndexFileBytes);
+    if (!index.ok() && index.status != safefile::ReadStatus::Missing)
+        return;
+    const NamedPaths named = pathsNamedIn(m_exeDir, index.bytes);
+    const QFileInfoList entries
+        = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || !entry.isFile())
+            continue;
+        const QString name = entry.fileName();
+        const bool emptyReserved = reservedName().match(name).hasMatch() && entry.size() == 0;
+        const QString base = name.left(name.size() - 7);
+        const bool temporary = name.size() > 7 && reservedName().match(base).hasMatch()
+            && safefile::isTemporaryOf(name, base);
+        if ((emptyReserved || temporary) && !named.contains(entry.filePath()))
+            QFile::remove(entry.filePath());
     }
-    return false;
 }
 
 } // namespace vantelle::personalbox

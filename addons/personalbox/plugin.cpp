@@ -7,10 +7,11 @@
 
 #include <dlfcn.h>
 
+#include "folders/folders.h"
 #include "personalboxform.h"
 #include "vantelle_plugin.h"
 
-using vantelle::ExeDir;
+using vantelle::Folders;
 using vantelle::personalbox::PersonalBoxForm;
 
 namespace {
@@ -39,8 +40,11 @@ void ShowForm(QWidget *panel)
         if (!panel)
             return;
         delete form;
-        form = new PersonalBoxForm(
-            panel, ExeDir(exeDirOfLibrary()), vantelle::personalbox::makeWidgetPrompter());
+        // The host puts its folders on the panel; a host without them gets the same
+        // decision it would have made for the folder the library lies in.
+        const Folders folders
+            = Folders::attachedTo(panel).value_or(Folders::decide(exeDirOfLibrary()));
+        form = new PersonalBoxForm(panel, folders, vantelle::personalbox::makeWidgetPrompter());
     } catch (...) {
         // Nothing may unwind into the host; the panel keeps the code box.
     }

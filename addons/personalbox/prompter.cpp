@@ -65,6 +65,16 @@ public:
         return path;
     }
 
+    std::optional<QString> saveFileName(
+        QWidget *owner, const QString &caption, const QString &filter) override
+    {
+        const QString path = QFileDialog::getSaveFileName(
+            owner, caption, QString(), filter, nullptr, QFileDialog::DontConfirmOverwrite);
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+
     void openUrl(const QUrl &url) override { QDesktopServices::openUrl(url); }
 };
 

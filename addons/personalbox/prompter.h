@@ -25,6 +25,10 @@ public:
     virtual std::optional<QString> openFileName(
         QWidget *owner, const QString &caption, const QString &filter)
         = 0;
+    // Asks for a file to write; the caller asks before replacing one.
+    virtual std::optional<QString> saveFileName(
+        QWidget *owner, const QString &caption, const QString &filter)
+        = 0;
     virtual void openUrl(const QUrl &url) = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "platform/seam.h"
+#include "ui/form_main.h"
 
 namespace vantelle::app {
 
@@ -39,7 +40,7 @@ void Application::installTranslations()
 
 void Application::ShowException(const QString &message)
 {
-    const QString caption = applicationDisplayName();
+    const QString caption = ui::programTitle();
     if (m_seam)
         m_seam->messageBox(activeWindow(), message, caption, platform::MbOk | platform::MbIconError);
     else

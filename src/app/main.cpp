@@ -1,34 +1,32 @@
 #include <exception>
 
 #include "application.h"
-#include "catalogue/exedir.h"
-#include "help/helpviewer.h"
+#include "folders/folders.h"
 #include "platform/qtseam.h"
-#include "ui/about.h"
+#include "startup.h"
+#include "ui/form_about.h"
 #include "ui/form_main.h"
 
 int main(int argc, char *argv[])
 {
+    // Scale by 1.25 or 1.5 as the screen asks (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS,
+    // Xft.dpi), not rounded to 1 or 2.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     vantelle::app::Application app(argc, argv);
     vantelle::platform::QtSeam seam;
-    app.setSeam(&seam);
     try {
-        QApplication::setApplicationName(QStringLiteral("Vantelle"));
-        QApplication::setApplicationDisplayName(QStringLiteral("Vantellev3.6"));
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/app_icon.png")));
-        vantelle::app::substituteFonts();
-        app.installTranslations();
-        // Web links in the manual open like the program's own links.
-        vantelle::help::setExternalLinkHandler([&seam](const QUrl &url) {
-            seam.openUrl(nullptr, url, vantelle::platform::ShowCommand::Maximized);
-        });
-
-        vantelle::ui::TForm_Main mainWindow(vantelle::ExeDir::ofApplication(), seam);
+        vantelle::app::configureApplication(app, seam);
+        const vantelle::Folders folders = vantelle::Folders::ofApplication();
+        vantelle::ui::TForm_Main mainWindow(folders, seam);
         vantelle::ui::TForm_About about(seam, &mainWindow);
         mainWindow.setAboutWindow(&about);
-        mainWindow.show();
-        // Takes the keyboard also where no window manager gives it (menu accelerators).
-        mainWindow.activateWindow();
+        vantelle::app::showMainWindow(mainWindow);
+        if (folders.mode() == vantelle::Folders::Mode::Installed) {
+            if (const QString problem = folders.preparePersonalIndex(); !problem.isEmpty())
+                seam.messageBox(&mainWindow, problem, QStringLiteral("警告"),
+                    vantelle::platform::MbOk | vantelle::platform::MbIconError);
+        }
         QApplication::exec();
     } catch (const std::exception &e) {
         app.ShowException(QString::fromLocal8Bit(e.what()));

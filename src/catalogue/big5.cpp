@@ -144,18 +144,28 @@ Mapping &mapping()
     return *table;
 }
 
-void appendReference(QByteArray &out, char32_t codePoint)
+void appendReference(QByteArray &out, char32_t codePoint, Reference reference)
 {
-    out += "&#";
-    out += QByteArray::number(std::uint32_t(codePoint));
-    out += ';';
+    switch (reference) {
+    case Reference::Html:
+        out += "&#" + QByteArray::number(std::uint32_t(codePoint)) + ';';
+        break;
+    case Reference::Script:
+        out += "\\u{" + QByteArray::number(std::uint32_t(codePoint), 16).toUpper() + '}';
+        break;
+    case Reference::Css:
+        // The space ends the escape, so that a hex digit after it stays a character.
+        out += '\\' + QByteArray::number(std::uint32_t(codePoint), 16).toUpper() + ' ';
+        break;
+    }
 }
 
 enum class LineEnds { Keep, CrLf };
 
 // Encodes text, with every CR LF, lone CR and lone LF written as CR LF when asked. With
 // `probe` set it stops at the first character that needs a reference and returns false.
-bool encodeInto(QStringView text, QByteArray &out, LineEnds lineEnds, bool probe)
+bool encodeInto(
+    QStringView text, QByteArray &out, LineEnds lineEnds, bool probe, Reference reference)
 {
     Mapping &map = mapping();
     const char16_t *const units = text.utf16();
@@ -198,7 +208,7 @@ bool encodeInto(QStringView text, QByteArray &out, LineEnds lineEnds, bool probe
         }
         const qsizetype used = o - out.constData();
         out.truncate(used);
-        appendReference(out, codePoint);
+        appendReference(out, codePoint, reference);
         const qsizetype after = out.size();
         out.resize(after + 2 * (n - i - 1));
         o = out.data() + after;
@@ -250,21 +260,21 @@ QString decode(QByteArrayView bytes)
 QByteArray encodeLine(QStringView text)
 {
     QByteArray out;
-    encodeInto(text, out, LineEnds::Keep, false);
+    encodeInto(text, out, LineEnds::Keep, false, Reference::Html);
     return out;
 }
 
-QByteArray encode(QStringView text)
+QByteArray encode(QStringView text, Reference reference)
 {
     QByteArray out;
-    encodeInto(text, out, LineEnds::CrLf, false);
+    encodeInto(text, out, LineEnds::CrLf, false, reference);
     return out;
 }
 
 bool canEncode(QStringView text)
 {
     QByteArray out;
-    return encodeInto(text, out, LineEnds::Keep, true);
+    return encodeInto(text, out, LineEnds::Keep, true, Reference::Html);
 }
 
 } // namespace vantelle::big5

@@ -21,10 +21,14 @@ inline constexpr bool isByteEscape(char16_t ch)
 // the same bytes back (encode() normalises line ends).
 QString decode(QByteArrayView bytes);
 
+// How a character Big5 cannot hold is written, so that it shows as itself where it stands:
+// "&#128512;" in HTML, "\u{1F600}" in a script, "\1F600 " (CSS escape) in a style sheet.
+// One reference per character, also outside the BMP; a lone surrogate stands for U+FFFD.
+enum class Reference { Html, Script, Css };
+
 // Encodes for writing a file: every CR LF, lone LF and lone CR becomes CR LF; a character
-// Big5 cannot hold is written as "&#NNNN;" (decimal code point, one reference for a
-// character outside the BMP; a lone surrogate is written as "&#65533;").
-QByteArray encode(QStringView text);
+// Big5 cannot hold is written as a reference of the given kind.
+QByteArray encode(QStringView text, Reference reference = Reference::Html);
 
 // Encodes without touching line ends (names, single-line fields).
 QByteArray encodeLine(QStringView text);

@@ -1,7 +1,10 @@
 #include "category.h"
 
 #include <array>
+#include <limits>
 #include <stdexcept>
+
+#include "profile.h"
 
 namespace vantelle {
 
@@ -62,6 +65,24 @@ QByteArray CatalogueKey(QByteArrayView section, EffectNumber number)
         key += '0';
     key += QByteArray::number(number);
     return key;
+}
+
+EffectNumber numberOfCatalogueKey(QByteArrayView key, QByteArrayView section)
+{
+    if (key.size() < section.size() + 3 || !profile::sameName(key.first(section.size()), section))
+        return 0;
+    const QByteArrayView digits = key.sliced(section.size());
+    if (digits.size() > 3 && digits.front() == '0')
+        return 0;
+    if (digits.size() > 10)
+        return 0;
+    qint64 number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number <= std::numeric_limits<EffectNumber>::max() ? EffectNumber(number) : 0;
 }
 
 QString effectCodeFilePath(const ExeDir &exeDir, EffectCategory category, EffectNumber number)

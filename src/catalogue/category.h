@@ -49,6 +49,11 @@ QString indexFilePath(const ExeDir &exeDir, EffectCategory category);
 // Section + number with leading zeros to three digits: Good001, Good010, Good100, Good1000.
 QByteArray CatalogueKey(QByteArrayView section, EffectNumber number);
 
+// The EffectNumber that `key` names in `section`, or 0 when CatalogueKey never yields it
+// (wrong section, no digits, a leading zero beyond the three-digit form, out of range).
+// Names compare as the profile functions compare them.
+EffectNumber numberOfCatalogueKey(QByteArrayView key, QByteArrayView section);
+
 // The effect code file of categories 0 to 8: folder + NNN + ".bos"; empty for Personal,
 // whose records hold the path themselves.
 QString effectCodeFilePath(const ExeDir &exeDir, EffectCategory category, EffectNumber number);

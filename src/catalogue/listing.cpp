@@ -1,49 +1,26 @@
 #include "listing.h"
 
-#include <QFile>
-
 #include <algorithm>
-#include <limits>
 
 #include "big5.h"
 #include "profile.h"
 #include "records.h"
+#include "safefile.h"
 
 namespace vantelle {
 
-namespace {
-
-// The EffectNumber that `key` names in `section`, or 0 when CatalogueKey never yields it
-// (wrong section, no digits, a leading zero beyond the three-digit form, out of range).
-EffectNumber numberOfKey(QByteArrayView key, QByteArrayView section)
+CategoryListing CategoryListing::read(const ExeDir &exeDir, EffectCategory category)
 {
-    if (key.size() < section.size() + 3 || !profile::sameName(key.first(section.size()), section))
-        return 0;
-    const QByteArrayView digits = key.sliced(section.size());
-    if (digits.size() > 3 && digits.front() == '0')
-        return 0;
-    if (digits.size() > 10)
-        return 0;
-    qint64 number = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return 0;
-        number = number * 10 + (c - '0');
-    }
-    return number <= std::numeric_limits<EffectNumber>::max() ? EffectNumber(number) : 0;
+    const QString path = indexFilePath(exeDir, category); // throws for a bad category first
+    return parse(category, safefile::readDataFile(path, safefile::MaxIndexFileBytes).bytes);
 }
 
-} // namespace
-
-CategoryListing CategoryListing::read(const ExeDir &exeDir, EffectCategory category)
+CategoryListing CategoryListing::parse(EffectCategory category, QByteArrayView bytes)
 {
     const CategoryInfo &info = categoryInfo(category);
     const QByteArrayView section(info.section);
     CategoryListing listing;
     listing.m_category = category;
-
-    QFile file(indexFilePath(exeDir, category));
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 
     // The same lookup as the profile functions, in one pass and without copying: only the
     // first section of the name is searched, and the first line of a key wins.
@@ -72,7 +49,7 @@ CategoryListing CategoryListing::read(const ExeDir &exeDir, EffectCategory categ
                 listing.m_count = std::int32_t(profile::profileIntFromText(line.value));
             continue;
         }
-        if (const EffectNumber number = numberOfKey(line.name, section))
+        if (const EffectNumber number = numberOfCatalogueKey(line.name, section))
             found.push_back({ number, line.value }); // a key without '=' reads as empty
     }
     if (listing.m_count <= 0)
@@ -81,19 +58,24 @@ CategoryListing CategoryListing::read(const ExeDir &exeDir, EffectCategory categ
     const auto byNumber = [](const Found &a, const Found &b) { return a.number < b.number; };
     if (!std::is_sorted(found.begin(), found.end(), byNumber))
         std::stable_sort(found.begin(), found.end(), byNumber);
-    listing.m_present.reserve(found.size());
+    listing.m_present.reserve(qMin(found.size(), size_t(MaxRows)));
     EffectNumber last = 0;
     for (const Found &f : found) {
         if (f.number == last || f.number > listing.m_count)
             continue;
         last = f.number;
+        if (f.number > MaxRows) {
+            ++listing.m_beyondRows;
+            continue;
+        }
         const QByteArrayView record
             = f.value.first(qMin(f.value.size(), qsizetype(RecordBufferSize - 1)));
-        listing.m_present.push_back({ f.number - 1,
-            Row { big5::decode(recordDisplayName(record)), recordIsWizard(record) } });
+        listing.m_present.push_back(
+            { f.number - 1, Row { big5::decode(displayNameOf(record)), isWizardRecord(record) } });
     }
     const qint64 highest = listing.m_present.empty() ? 0 : listing.m_present.back().index + 1;
-    listing.m_rowCount = int(qMin<qint64>(listing.m_count, highest + EmptyRowsBeyondLast));
+    listing.m_rowCount
+        = int(qMin<qint64>(qMin(listing.m_count, MaxRows), highest + EmptyRowsBeyondLast));
     return listing;
 }
 

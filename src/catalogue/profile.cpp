@@ -1,8 +1,8 @@
 #include "profile.h"
 
-#include <QFile>
-
 #include <cstring>
+
+#include "safefile.h"
 
 namespace vantelle::profile {
 
@@ -126,10 +126,7 @@ ProfileFile ProfileFile::parse(QByteArrayView bytes)
 
 ProfileFile ProfileFile::load(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return parse(f.readAll());
+    return parse(safefile::readDataFile(path, safefile::MaxIndexFileBytes).bytes);
 }
 
 const ProfileFile::Section *ProfileFile::section(QByteArrayView name) const
@@ -184,13 +181,9 @@ QByteArray getString(const ProfileFile &file, QByteArrayView section, QByteArray
              : stringAnswer(false, false, {}, defaultValue, bufferSize);
 }
 
-QByteArray getPrivateProfileString(QByteArrayView section, QByteArrayView key,
-    QByteArrayView defaultValue, int bufferSize, const QString &path)
+QByteArray scanString(QByteArrayView bytes, QByteArrayView section, QByteArrayView key,
+    QByteArrayView defaultValue, int bufferSize)
 {
-    // One pass that stops at the key, without a table of the whole file: building one
-    // cost 5 ms a read in an index of 10,000 effects, and each selection reads anew.
-    QFile f(path);
-    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     const QByteArrayView wantedSection = lookupName(section);
     const QByteArrayView wantedKey = lookupName(key);
     bool inSection = false; // within the first section of that name
@@ -206,6 +199,13 @@ QByteArray getPrivateProfileString(QByteArrayView section, QByteArrayView key,
         }
     }
     return stringAnswer(false, false, {}, defaultValue, bufferSize);
+}
+
+QByteArray getPrivateProfileString(QByteArrayView section, QByteArrayView key,
+    QByteArrayView defaultValue, int bufferSize, const QString &path)
+{
+    const QByteArray bytes = safefile::readDataFile(path, safefile::MaxIndexFileBytes).bytes;
+    return scanString(bytes, section, key, defaultValue, bufferSize);
 }
 
 std::uint32_t profileIntFromText(QByteArrayView text)

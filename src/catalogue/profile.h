@@ -75,6 +75,11 @@ private:
 // (with trailing spaces dropped) when file, section, key or value is missing.
 QByteArray getString(const ProfileFile &file, QByteArrayView section, QByteArrayView key,
     QByteArrayView defaultValue, int bufferSize);
+// The same answer from the file's bytes in one pass that stops at the key, without a table
+// of the whole file: building one cost 5 ms a read in an index of 10,000 effects, and
+// every selection reads anew. getPrivateProfileString reads the file and calls this.
+QByteArray scanString(QByteArrayView bytes, QByteArrayView section, QByteArrayView key,
+    QByteArrayView defaultValue, int bufferSize);
 QByteArray getPrivateProfileString(QByteArrayView section, QByteArrayView key,
     QByteArrayView defaultValue, int bufferSize, const QString &path);
 

@@ -74,7 +74,7 @@ QByteArray ReadEffectRecord(const ExeDir &exeDir, EffectCategory category, Effec
         RecordBufferSize, indexFilePath(exeDir, category));
 }
 
-QByteArrayView recordDisplayName(QByteArrayView record)
+QByteArrayView displayNameOf(QByteArrayView record)
 {
     // The flag is taken as one byte, so the name starts at the third byte.
     const qsizetype bar = findBar(record, 2);
@@ -83,15 +83,15 @@ QByteArrayView recordDisplayName(QByteArrayView record)
 
 QByteArray RecordDisplayName(QByteArrayView record)
 {
-    return toBytes(recordDisplayName(record));
+    return toBytes(displayNameOf(record));
 }
 
-bool recordIsWizard(QByteArrayView record)
+bool isWizardRecord(QByteArrayView record)
 {
     return !record.isEmpty() && record.front() == '1';
 }
 
-QByteArray recordLastField(QByteArrayView record)
+QByteArray lastFieldOf(QByteArrayView record)
 {
     // The final byte is the field's closing bar in a well-formed record: never looked at.
     if (record.size() < 2)
@@ -101,7 +101,7 @@ QByteArray recordLastField(QByteArrayView record)
     return toBytes(bar < 0 ? record : searched.sliced(bar + 1));
 }
 
-QList<QByteArray> recordImageList(QByteArrayView record)
+QList<QByteArray> imageListOf(QByteArrayView record)
 {
     const qsizetype nameEnd = findBar(record, 2);
     if (nameEnd < 0)
@@ -131,23 +131,23 @@ QList<QByteArray> recordImageList(QByteArrayView record)
 
 bool RecordIsWizard(const ExeDir &exeDir, EffectCategory category, EffectNumber number)
 {
-    return recordIsWizard(ReadEffectRecord(exeDir, category, number));
+    return isWizardRecord(ReadEffectRecord(exeDir, category, number));
 }
 
 QByteArray RecordPluginFile(const ExeDir &exeDir, EffectCategory category, EffectNumber number)
 {
-    return recordLastField(ReadEffectRecord(exeDir, category, number));
+    return lastFieldOf(ReadEffectRecord(exeDir, category, number));
 }
 
 QByteArray PersonalRecordPath(const ExeDir &exeDir, EffectNumber number)
 {
-    return recordLastField(ReadEffectRecord(exeDir, EffectCategory::Personal, number));
+    return lastFieldOf(ReadEffectRecord(exeDir, EffectCategory::Personal, number));
 }
 
 QList<QByteArray> RecordImageList(
     const ExeDir &exeDir, EffectCategory category, EffectNumber number)
 {
-    return recordImageList(ReadEffectRecord(exeDir, category, number));
+    return imageListOf(ReadEffectRecord(exeDir, category, number));
 }
 
 } // namespace vantelle

@@ -36,10 +36,10 @@ QList<QByteArray> RecordImageList(
     const ExeDir &exeDir, EffectCategory category, EffectNumber number);
 
 // The byte rules on a record already read, shared with the readers above.
-QByteArrayView recordDisplayName(QByteArrayView record); // RecordDisplayName without a copy
-bool recordIsWizard(QByteArrayView record);
-QByteArray recordLastField(QByteArrayView record);
-QList<QByteArray> recordImageList(QByteArrayView record);
+QByteArrayView displayNameOf(QByteArrayView record); // RecordDisplayName without a copy
+bool isWizardRecord(QByteArrayView record);
+QByteArray lastFieldOf(QByteArrayView record);
+QList<QByteArray> imageListOf(QByteArrayView record);
 
 // what() reads "'<field>' is not a valid integer value", in UTF-8.
 class RecordCountError : public std::runtime_error

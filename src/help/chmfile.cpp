@@ -12,14 +12,6 @@ namespace vantelle::help {
 
 namespace {
 
-// No object of a help file comes near this; a larger length is a damaged file.
-constexpr LONGUINT64 maxObjectSize = 64 * 1024 * 1024;
-
-QByteArray chmPathOf(const QString &objectPath)
-{
-    return objectPath.toUtf8();
-}
-
 // A zero-terminated string from a block of bytes, without the zero.
 QByteArray cString(QByteArrayView bytes)
 {
@@ -34,17 +26,73 @@ quint32 readLe32(QByteArrayView bytes, qsizetype at)
     return qFromLittleEndian<quint32>(bytes.data() + at);
 }
 
+struct PathCollector
+{
+    QList<QByteArray> paths;
+    qsizetype limit;
+};
+
 int collectPaths(::chmFile *, chmUnitInfo *info, void *context)
 {
-    static_cast<QList<QByteArray> *>(context)->append(QByteArray(info->path));
-    return CHM_ENUMERATOR_CONTINUE;
+    auto *collector = static_cast<PathCollector *>(context);
+    collector->paths.append(QByteArray(info->path));
+    return collector->paths.size() < collector->limit ? CHM_ENUMERATOR_CONTINUE
+                                                      : CHM_ENUMERATOR_SUCCESS;
 }
+
+class ChmlibStore final : public ObjectStore
+{
+public:
+    explicit ChmlibStore(::chmFile *handle)
+        : m_handle(handle)
+    {
+    }
+    ~ChmlibStore() override { chm_close(m_handle); }
+    Q_DISABLE_COPY_MOVE(ChmlibStore)
+
+    std::optional<QByteArray> object(const QByteArray &path, qint64 maxSize) const override
+    {
+        if (path.size() > CHM_MAX_PATHLEN)
+            return std::nullopt;
+        chmUnitInfo info {};
+        if (chm_resolve_object(m_handle, path.constData(), &info) != CHM_RESOLVE_SUCCESS)
+            return std::nullopt;
+        if (info.length > static_cast<LONGUINT64>(maxSize))
+            return std::nullopt;
+        QByteArray bytes(static_cast<qsizetype>(info.length), Qt::Uninitialized);
+        if (info.length == 0)
+            return bytes;
+        const LONGINT64 got
+            = chm_retrieve_object(m_handle, &info, reinterpret_cast<unsigned char *>(bytes.data()),
+                0, static_cast<LONGINT64>(info.length));
+        if (got != static_cast<LONGINT64>(info.length))
+            return std::nullopt;
+        return bytes;
+    }
+
+    QList<QByteArray> paths(bool filesOnly, qsizetype limit) const override
+    {
+        PathCollector collector { {}, limit };
+        if (limit > 0) {
+            chm_enumerate(m_handle,
+                filesOnly ? CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES : CHM_ENUMERATE_ALL,
+                collectPaths, &collector);
+        }
+        return std::move(collector.paths);
+    }
+
+private:
+    ::chmFile *m_handle;
+};
 
 } // namespace
 
-void ChmFile::HandleCloser::operator()(::chmFile *h) const
+std::unique_ptr<ObjectStore> openChmlibStore(const QString &path)
 {
-    chm_close(h);
+    ::chmFile *handle = chm_open(QFile::encodeName(path).constData());
+    if (!handle)
+        return nullptr;
+    return std::make_unique<ChmlibStore>(handle);
 }
 
 ChmFile::ChmFile() = default;
@@ -52,11 +100,15 @@ ChmFile::~ChmFile() = default;
 
 bool ChmFile::open(const QString &path)
 {
+    return open(openChmlibStore(path), path);
+}
+
+bool ChmFile::open(std::unique_ptr<ObjectStore> store, const QString &path)
+{
     close();
-    ::chmFile *handle = chm_open(QFile::encodeName(path).constData());
-    if (!handle)
+    if (!store)
         return false;
-    m_handle.reset(handle);
+    m_store = std::move(store);
     m_fileName = path;
     readSystem();
     readWindows();
@@ -66,7 +118,7 @@ bool ChmFile::open(const QString &path)
 
 void ChmFile::close()
 {
-    m_handle.reset();
+    m_store.reset();
     m_fileName.clear();
     m_title.clear();
     m_defaultTopic.clear();
@@ -78,12 +130,12 @@ void ChmFile::close()
 
 std::optional<QByteArray> ChmFile::read(QStringView objectPath) const
 {
-    if (!m_handle)
+    if (!m_store)
         return std::nullopt;
     const QString path = normalizeObjectPath(objectPath);
     if (path.isEmpty())
         return std::nullopt;
-    if (std::optional<QByteArray> bytes = readResolved(chmPathOf(path)))
+    if (std::optional<QByteArray> bytes = readResolved(path.toUtf8()))
         return bytes;
     if (const std::optional<QByteArray> stored = resolveCaseInsensitive(path))
         return readResolved(*stored);
@@ -97,30 +149,14 @@ bool ChmFile::contains(QStringView objectPath) const
 
 std::optional<QByteArray> ChmFile::readResolved(const QByteArray &chmPath) const
 {
-    if (chmPath.size() > CHM_MAX_PATHLEN)
-        return std::nullopt;
-    chmUnitInfo info {};
-    if (chm_resolve_object(m_handle.get(), chmPath.constData(), &info) != CHM_RESOLVE_SUCCESS)
-        return std::nullopt;
-    if (info.length > maxObjectSize)
-        return std::nullopt;
-    QByteArray bytes(static_cast<qsizetype>(info.length), Qt::Uninitialized);
-    if (info.length == 0)
-        return bytes;
-    const LONGINT64 got = chm_retrieve_object(m_handle.get(), &info,
-        reinterpret_cast<unsigned char *>(bytes.data()), 0, static_cast<LONGINT64>(info.length));
-    if (got != static_cast<LONGINT64>(info.length))
-        return std::nullopt;
-    return bytes;
+    return m_store->object(chmPath, maxObjectSize);
 }
 
 // chmlib folds case itself within one directory chunk; a full scan covers the rest.
 std::optional<QByteArray> ChmFile::resolveCaseInsensitive(const QString &objectPath) const
 {
     if (!m_foldedIndexBuilt) {
-        QList<QByteArray> paths;
-        chm_enumerate(m_handle.get(), CHM_ENUMERATE_ALL, collectPaths, &paths);
-        for (const QByteArray &stored : paths)
+        for (const QByteArray &stored : m_store->paths(false, maxObjects))
             m_foldedIndex.insert(QString::fromUtf8(stored).toCaseFolded(), stored);
         m_foldedIndexBuilt = true;
     }
@@ -133,11 +169,9 @@ std::optional<QByteArray> ChmFile::resolveCaseInsensitive(const QString &objectP
 QList<QString> ChmFile::objectPaths() const
 {
     QList<QString> result;
-    if (!m_handle)
+    if (!m_store)
         return result;
-    QList<QByteArray> paths;
-    chm_enumerate(m_handle.get(), CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collectPaths, &paths);
-    for (const QByteArray &path : paths)
+    for (const QByteArray &path : m_store->paths(true, maxObjects))
         result.append(QString::fromUtf8(path));
     return result;
 }

@@ -2,7 +2,6 @@
 
 #include <QTextDocument>
 
-#include "chmfile.h"
 #include "objectpath.h"
 #include "pagetext.h"
 
@@ -31,7 +30,35 @@ HelpBrowser::HelpBrowser(QWidget *parent)
     connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::followLink);
 }
 
-void HelpBrowser::setChmFile(const ChmFile *file)
+QString HelpBrowser::failurePage(ChmClient::Failure failure)
+{
+    QString reason;
+    switch (failure) {
+    case ChmClient::Failure::HelperMissing:
+        reason = QStringLiteral("找不到說明檔的閱讀程式 vantelle-chm，請重新安裝程式。");
+        break;
+    case ChmClient::Failure::TimedOut:
+        reason = QStringLiteral("讀取說明檔的時間過長，說明檔可能已損壞。");
+        break;
+    case ChmClient::Failure::None:
+    case ChmClient::Failure::Crashed:
+    case ChmClient::Failure::BadReply:
+        reason = QStringLiteral("讀取說明檔時出錯，說明檔可能已損壞。");
+        break;
+    }
+    return QStringLiteral("<html><body><h2>無法顯示說明檔</h2><p>%1</p>"
+                          "<p>已停止顯示這個說明檔，程式照常運作。"
+                          "重新安裝程式可取回完整的 ghelp.chm。</p></body></html>")
+        .arg(reason);
+}
+
+void HelpBrowser::showFailure(ChmClient::Failure failure)
+{
+    setHtml(failurePage(failure));
+    clearHistory();
+}
+
+void HelpBrowser::setChmFile(ChmClient *file)
 {
     m_file = file;
     clearHistory();
@@ -71,6 +98,12 @@ QVariant HelpBrowser::loadResource(int type, const QUrl &name)
     const QString path = objectPathOf(resolved(name));
     const std::optional<QByteArray> bytes
         = m_file && !path.isEmpty() ? m_file->read(path) : std::nullopt;
+    if (m_file && m_file->failure() != ChmClient::Failure::None) {
+        if (type == QTextDocument::HtmlResource)
+            return failurePage(m_file->failure());
+        return type == QTextDocument::StyleSheetResource ? QVariant(QString())
+                                                         : QVariant(QByteArray());
+    }
     switch (type) {
     case QTextDocument::HtmlResource:
         return bytes ? decodePage(*bytes) : missingPage(path.isEmpty() ? name.toString() : path);

@@ -2,9 +2,9 @@
 
 #include <QTextBrowser>
 
-namespace vantelle::help {
+#include "chmclient.h"
 
-class ChmFile;
+namespace vantelle::help {
 
 // A text browser whose pages, style sheets and images all come from one help file.
 // Links into the file are followed here; links to the web are handed on, never opened
@@ -17,8 +17,12 @@ public:
     explicit HelpBrowser(QWidget *parent = nullptr);
 
     // The file is not owned and must outlive its use here; nullptr shows nothing.
-    void setChmFile(const ChmFile *file);
-    const ChmFile *chmFile() const { return m_file; }
+    void setChmFile(ChmClient *file);
+    ChmClient *chmFile() const { return m_file; }
+
+    // Replaces the page and the history with why the file cannot be shown.
+    void showFailure(ChmClient::Failure failure);
+    static QString failurePage(ChmClient::Failure failure);
 
     QVariant loadResource(int type, const QUrl &name) override;
 
@@ -30,7 +34,7 @@ private:
     void followLink(const QUrl &link);
     QUrl resolved(const QUrl &reference) const;
 
-    const ChmFile *m_file = nullptr;
+    ChmClient *m_file = nullptr;
 };
 
 } // namespace vantelle::help

@@ -1,18 +1,14 @@
 #include "helpviewer.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
-#include "chmfile.h"
 #include "helpbrowser.h"
 #include "objectpath.h"
 
@@ -42,23 +38,12 @@ QToolButton *makeButton(QWidget *parent, const char *name, const QString &text,
     return button;
 }
 
-QPointer<HelpViewer> &sharedViewer()
-{
-    static QPointer<HelpViewer> viewer;
-    return viewer;
-}
-
-LinkHandler &sharedLinkHandler()
-{
-    static LinkHandler handler;
-    return handler;
-}
-
 } // namespace
 
 HelpViewer::HelpViewer(QWidget *parent)
     : QWidget(parent)
-    , m_file(std::make_unique<ChmFile>())
+    , m_helperPath(ChmClient::defaultHelperPath())
+    , m_file(std::make_unique<ChmClient>(m_helperPath))
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("說明"));
@@ -125,13 +110,35 @@ HelpViewer::~HelpViewer()
 
 bool HelpViewer::openFile(const QString &chmPath)
 {
-    auto file = std::make_unique<ChmFile>();
-    if (!file->open(chmPath))
+    auto file = std::make_unique<ChmClient>(m_helperPath);
+    file->setTimeout(m_timeout);
+    const ChmClient::Opened opened = file->open(chmPath);
+    if (opened == ChmClient::Opened::NotChm)
         return false;
     m_browser->setChmFile(file.get());
     m_file = std::move(file);
+    connect(m_file.get(), &ChmClient::failed, this,
+        [this, client = m_file.get()](ChmClient::Failure failure) {
+            endFile(failure);
+            // Mostly met while the browser loads a page: replace it once that is done,
+            // unless another file has been opened meanwhile.
+            QMetaObject::invokeMethod(
+                m_browser,
+                [this, client, failure] {
+                    if (m_file.get() == client)
+                        m_browser->showFailure(failure);
+                },
+                Qt::QueuedConnection);
+        });
     m_fileName = canonicalName(chmPath);
     m_fileTime = QFileInfo(chmPath).lastModified();
+    m_home->setEnabled(true);
+    if (opened == ChmClient::Opened::Failed) {
+        setWindowTitle(QFileInfo(chmPath).completeBaseName());
+        endFile(m_file->failure());
+        m_browser->showFailure(m_file->failure());
+        return true;
+    }
     setWindowTitle(
         m_file->title().isEmpty() ? QFileInfo(chmPath).completeBaseName() : m_file->title());
     fillContents();
@@ -139,6 +146,16 @@ bool HelpViewer::openFile(const QString &chmPath)
     // Back must not lead into the file shown before.
     m_browser->clearHistory();
     return true;
+}
+
+// The file's contents and Home go; the page is replaced by the reason.
+void HelpViewer::endFile(ChmClient::Failure)
+{
+    m_pageItems.clear();
+    m_pathItems.clear();
+    m_contents->clear();
+    m_contents->hide();
+    m_home->setEnabled(false);
 }
 
 bool HelpViewer::isShowing(const QString &chmPath) const
@@ -157,6 +174,9 @@ void HelpViewer::showDefaultTopic()
 
 void HelpViewer::showTopic(const QString &reference)
 {
+    // An ended file keeps saying why.
+    if (failure() != ChmClient::Failure::None)
+        return;
     const QUrl url = objectUrl(reference);
     if (url.isValid())
         m_browser->setSource(url);
@@ -165,22 +185,40 @@ void HelpViewer::showTopic(const QString &reference)
 void HelpViewer::fillContents()
 {
     m_contents->clear();
-    addEntries(nullptr, m_file->tableOfContents());
+    m_pageItems.clear();
+    m_pathItems.clear();
+    // Items are built apart from the tree and handed over at once: the view then lays
+    // them out once instead of once per line, which a 100,000-line file would feel.
+    const QIcon page = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
+    m_contents->addTopLevelItems(makeItems(m_file->tableOfContents(), page, folder));
     m_contents->expandAll();
     m_contents->setVisible(m_contents->topLevelItemCount() > 0);
 }
 
-void HelpViewer::addEntries(QTreeWidgetItem *parent, const QList<TocEntry> &entries)
+QList<QTreeWidgetItem *> HelpViewer::makeItems(
+    const QList<TocEntry> &entries, const QIcon &page, const QIcon &folder)
 {
+    QList<QTreeWidgetItem *> items;
+    items.reserve(entries.size());
     for (const TocEntry &entry : entries) {
-        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_contents);
+        auto *item = new QTreeWidgetItem;
+        const QUrl url = objectUrl(entry.local);
         item->setText(0, entry.name);
-        item->setData(0, urlRole, objectUrl(entry.local));
-        item->setIcon(0,
-            style()->standardIcon(
-                entry.children.isEmpty() ? QStyle::SP_FileIcon : QStyle::SP_DirIcon));
-        addEntries(item, entry.children);
+        item->setData(0, urlRole, url);
+        item->setIcon(0, entry.children.isEmpty() ? page : folder);
+        // The first line of a page is the one marked when the page is shown.
+        if (url.isValid()) {
+            if (!m_pageItems.contains(url))
+                m_pageItems.insert(url, item);
+            const QString path = objectPathOf(url).toCaseFolded();
+            if (!m_pathItems.contains(path))
+                m_pathItems.insert(path, item);
+        }
+        item->addChildren(makeItems(entry.children, page, folder));
+        items.append(item);
     }
+    return items;
 }
 
 void HelpViewer::activateItem(QTreeWidgetItem *item)
@@ -197,17 +235,9 @@ void HelpViewer::activateItem(QTreeWidgetItem *item)
 // Marks the contents line of the page shown, also when a link inside a page led there.
 void HelpViewer::syncContents(const QUrl &source)
 {
-    const QString path = objectPathOf(source);
-    QTreeWidgetItem *pageMatch = nullptr;
-    for (QTreeWidgetItemIterator it(m_contents); *it; ++it) {
-        const QUrl url = (*it)->data(0, urlRole).toUrl();
-        if (url == source) {
-            pageMatch = *it;
-            break;
-        }
-        if (!pageMatch && objectPathOf(url).compare(path, Qt::CaseInsensitive) == 0)
-            pageMatch = *it;
-    }
+    QTreeWidgetItem *pageMatch = m_pageItems.value(source);
+    if (!pageMatch)
+        pageMatch = m_pathItems.value(objectPathOf(source).toCaseFolded());
     if (!pageMatch)
         return;
     m_contents->setCurrentItem(pageMatch);
@@ -220,53 +250,6 @@ void HelpViewer::openExternal(const QUrl &url)
         m_linkHandler(url);
     else
         QDesktopServices::openUrl(url);
-}
-
-void showHelpFile(const QString &chmPath)
-{
-    if (!QFileInfo(chmPath).isFile())
-        return;
-    QPointer<HelpViewer> &viewer = sharedViewer();
-    if (!viewer) {
-        auto fresh = std::make_unique<HelpViewer>();
-        // Closing the main window ends the program also while help is open.
-        fresh->setAttribute(Qt::WA_QuitOnClose, false);
-        fresh->setAttribute(Qt::WA_DeleteOnClose);
-        fresh->setLinkHandler([](const QUrl &url) {
-            if (const LinkHandler &handler = sharedLinkHandler())
-                handler(url);
-            else
-                QDesktopServices::openUrl(url);
-        });
-        if (!fresh->openFile(chmPath))
-            return;
-        viewer = fresh.release();
-        static const bool cleanupHooked = [] {
-            QObject::connect(
-                qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete sharedViewer().data(); });
-            return true;
-        }();
-        Q_UNUSED(cleanupHooked)
-    } else if (!viewer->isShowing(chmPath)) {
-        if (!viewer->openFile(chmPath))
-            return;
-    } else {
-        viewer->showDefaultTopic();
-    }
-    viewer->setWindowState(viewer->windowState() & ~Qt::WindowMinimized);
-    viewer->show();
-    viewer->raise();
-    viewer->activateWindow();
-}
-
-HelpViewer *helpViewer()
-{
-    return sharedViewer().data();
-}
-
-void setExternalLinkHandler(LinkHandler handler)
-{
-    sharedLinkHandler() = std::move(handler);
 }
 
 } // namespace vantelle::help

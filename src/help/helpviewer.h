@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
+#include <QIcon>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+
+#include "chmclient.h"
 
 class QSplitter;
 class QToolButton;
@@ -15,7 +20,6 @@ class QTreeWidgetItem;
 
 namespace vantelle::help {
 
-class ChmFile;
 class HelpBrowser;
 struct TocEntry;
 
@@ -32,15 +36,25 @@ public:
     explicit HelpViewer(QWidget *parent = nullptr);
     ~HelpViewer() override;
 
-    // Opens the help file at its default topic; on failure the window keeps what it showed.
+    // The helper that reads help files (vantelle-chm beside the program unless set) and
+    // how long it may take for one request; for files opened from now on.
+    void setHelperPath(const QString &path) { m_helperPath = path; }
+    void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+
+    // Opens the help file at its default topic. False, with the window keeping what it
+    // showed, when the file is no help file. True also when reading it failed: the window
+    // then says why instead of showing pages.
     bool openFile(const QString &chmPath);
     const QString &fileName() const { return m_fileName; }
-    const ChmFile *chmFile() const { return m_file.get(); }
+    ChmClient *chmFile() const { return m_file.get(); }
+    // Why the file shown has ended; None while it reads.
+    ChmClient::Failure failure() const { return m_file->failure(); }
 
     void showDefaultTopic();
     // A page of the open file by its path inside it ("browse.html#list").
     void showTopic(const QString &reference);
 
+    // Until set, web links go to QDesktopServices::openUrl.
     void setLinkHandler(LinkHandler handler) { m_linkHandler = std::move(handler); }
 
     HelpBrowser *browser() const { return m_browser; }
@@ -52,33 +66,28 @@ public:
 
 private:
     void fillContents();
-    void addEntries(QTreeWidgetItem *parent, const QList<TocEntry> &entries);
+    QList<QTreeWidgetItem *> makeItems(
+        const QList<TocEntry> &entries, const QIcon &page, const QIcon &folder);
     void activateItem(QTreeWidgetItem *item);
     void syncContents(const QUrl &source);
     void openExternal(const QUrl &url);
+    void endFile(ChmClient::Failure failure);
 
-    std::unique_ptr<ChmFile> m_file;
+    QString m_helperPath;
+    std::chrono::milliseconds m_timeout = ChmClient::defaultTimeout;
+    std::unique_ptr<ChmClient> m_file;
     QString m_fileName;
     QDateTime m_fileTime;
     HelpBrowser *m_browser = nullptr;
     QTreeWidget *m_contents = nullptr;
+    // The first contents line of each page, by URL and by case-folded object path.
+    QHash<QUrl, QTreeWidgetItem *> m_pageItems;
+    QHash<QString, QTreeWidgetItem *> m_pathItems;
     QSplitter *m_splitter = nullptr;
     QToolButton *m_back = nullptr;
     QToolButton *m_forward = nullptr;
     QToolButton *m_home = nullptr;
     LinkHandler m_linkHandler;
 };
-
-// Shows `chmPath` in the one help window of the process, at its default topic: creates
-// the window on the first call, raises and activates it on later ones (opening the file
-// anew when it is another path or has changed). A missing or unreadable file does nothing.
-void showHelpFile(const QString &chmPath);
-
-// The help window showHelpFile() made, or nullptr while there is none.
-HelpViewer *helpViewer();
-
-// Replaces the opener of web links for the help window, present and future. Until set,
-// links go to QDesktopServices::openUrl.
-void setExternalLinkHandler(LinkHandler handler);
 
 } // namespace vantelle::help

@@ -11,16 +11,19 @@ QString normalizeObjectPath(QStringView reference)
         path.truncate(hash);
     if (const qsizetype query = path.indexOf(u'?'); query >= 0)
         path.truncate(query);
-    // Links into a help file name it first: ms-its:ghelp.chm::/page.html.
-    if (const qsizetype store = path.indexOf(u"::"); store >= 0)
+    // Links into a help file name it first: ms-its:ghelp.chm::/page.html. From the last
+    // "::", so that no path keeps one and means another object when read again.
+    if (const qsizetype store = path.lastIndexOf(u"::"); store >= 0)
         path.remove(0, store + 2);
     else if (path.startsWith(u"chm:", Qt::CaseInsensitive))
         path.remove(0, 4);
     path.replace(u'\\', u'/');
     // Rooted first, so that ".." can never climb above the top of the file.
     path = QDir::cleanPath(QStringLiteral("/") + path);
-    while (path.startsWith(u"/../"))
-        path.remove(0, 3);
+    qsizetype climb = 0;
+    while (QStringView(path).sliced(climb).startsWith(u"/../"))
+        climb += 3;
+    path.remove(0, climb);
     if (path == u"/" || path == u"/..")
         return {};
     return path;

@@ -12,7 +12,8 @@ inline constexpr QStringView chmScheme = u"chm";
 
 // An object path as chmlib wants it: one leading '/', forward slashes, no "." or ".."
 // segments, no fragment. Accepts the forms pages and tables of contents use:
-// "page.html", "sub\\page.html", "ms-its:ghelp.chm::/page.html". Empty when nothing is left.
+// "page.html", "sub\\page.html", "ms-its:ghelp.chm::/page.html" (from the last "::").
+// Empty when nothing is left.
 QString normalizeObjectPath(QStringView reference);
 
 // chm:/path#fragment for a reference as a table of contents or a page writes it.

@@ -16,6 +16,9 @@ namespace {
 // Deeper lists are kept at this level: a hostile file cannot make the tree builder recurse
 // without bound.
 constexpr int maxDepth = 64;
+// No manual comes near this many lines; the rest of a larger file is not read.
+constexpr size_t maxEntries = 100000;
+constexpr qsizetype maxAttributes = 16;
 
 struct Tag
 {
@@ -38,6 +41,22 @@ bool isSpace(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
 }
 
+// The longest entity recognised, "&#x10FFFF;" with room to spare: the ';' is looked for only
+// this far, so that a run of '&' without one stays linear.
+constexpr qsizetype entityWindow = 10;
+
+qsizetype entityEnd(QStringView text, qsizetype amp)
+{
+    const qsizetype last = std::min(text.size(), amp + entityWindow + 1);
+    for (qsizetype at = amp + 1; at < last; ++at) {
+        if (text[at] == u';')
+            return at;
+        if (text[at] == u'&')
+            return -1;
+    }
+    return -1;
+}
+
 QString decodeEntities(QStringView text)
 {
     if (!text.contains(u'&'))
@@ -45,8 +64,8 @@ QString decodeEntities(QStringView text)
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype semi = text[i] == u'&' ? text.indexOf(u';', i) : -1;
-        if (semi < 0 || semi - i > 10) {
+        const qsizetype semi = text[i] == u'&' ? entityEnd(text, i) : -1;
+        if (semi < 0) {
             out += text[i];
             continue;
         }
@@ -116,7 +135,7 @@ private:
             tag.closing = true;
             ++m_pos;
         }
-        tag.name = readName();
+        tag.name = readName().toString().toLower();
         while (m_pos < m_text.size()) {
             const QChar c = m_text[m_pos];
             if (c == u'>') {
@@ -127,47 +146,50 @@ private:
                 ++m_pos;
                 continue;
             }
-            QString key = readName();
+            const QStringView key = readName();
             if (key.isEmpty()) {
                 ++m_pos;
                 continue;
             }
             skipSpaces();
-            QString value;
+            QStringView value;
             if (m_pos < m_text.size() && m_text[m_pos] == u'=') {
                 ++m_pos;
                 skipSpaces();
                 value = readValue();
             }
-            tag.attributes.append({ std::move(key), decodeEntities(value) });
+            // The tags read here have two or three attributes; the rest of a longer list
+            // is passed over without building strings for it.
+            if (tag.attributes.size() < maxAttributes)
+                tag.attributes.append({ key.toString().toLower(), decodeEntities(value) });
         }
         return std::nullopt;
     }
 
-    QString readName()
+    QStringView readName()
     {
         const qsizetype start = m_pos;
         while (m_pos < m_text.size() && !isSpace(m_text[m_pos]) && m_text[m_pos] != u'>'
             && m_text[m_pos] != u'=' && m_text[m_pos] != u'/')
             ++m_pos;
-        return m_text.sliced(start, m_pos - start).toString().toLower();
+        return m_text.sliced(start, m_pos - start);
     }
 
-    QString readValue()
+    QStringView readValue()
     {
         if (m_pos < m_text.size() && (m_text[m_pos] == u'"' || m_text[m_pos] == u'\'')) {
             const QChar quote = m_text[m_pos++];
             qsizetype end = m_text.indexOf(quote, m_pos);
             if (end < 0)
                 end = m_text.size();
-            const QString value = m_text.sliced(m_pos, end - m_pos).toString();
+            const QStringView value = m_text.sliced(m_pos, end - m_pos);
             m_pos = std::min(end + 1, m_text.size());
             return value;
         }
         const qsizetype start = m_pos;
         while (m_pos < m_text.size() && !isSpace(m_text[m_pos]) && m_text[m_pos] != u'>')
             ++m_pos;
-        return m_text.sliced(start, m_pos - start).toString();
+        return m_text.sliced(start, m_pos - start);
     }
 
     void skipSpaces()
@@ -214,7 +236,10 @@ QList<TocEntry> parseSitemap(QByteArrayView hhc)
     bool haveName = false;
     bool haveLocal = false;
 
-    while (const std::optional<Tag> tag = reader.next()) {
+    while (flat.size() < maxEntries) {
+        const std::optional<Tag> tag = reader.next();
+        if (!tag)
+            break;
         if (tag->name == u"ul") {
             depth = tag->closing ? std::max(0, depth - 1) : depth + 1;
         } else if (tag->name == u"object") {

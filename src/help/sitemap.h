@@ -17,6 +17,8 @@ struct TocEntry
 
 // Reads an HTML Help sitemap (.hhc): nested <UL> lists of <OBJECT type="text/sitemap">
 // with "Name" and "Local" parameters. Tolerates the loose HTML such files are written in.
+// Linear in the size of the file; lists deeper than 64 levels stay at the 64th, and at
+// most 100,000 entries are read.
 QList<TocEntry> parseSitemap(QByteArrayView hhc);
 
 } // namespace vantelle::help

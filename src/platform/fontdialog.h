@@ -23,9 +23,15 @@ public:
 
     static std::optional<FontChoice> getFont(QWidget *parent, const FontChoice &initial);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void selectColor(const QColor &color);
 
+    QFont m_given; // the font as it was handed over (its size may be in pixels)
+    QFont m_shown; // the same font as the font part shows it
     QFontDialog *m_fonts = nullptr;
     QComboBox *m_colors = nullptr;
 };

@@ -1,19 +1,35 @@
 #include "qtseam.h"
 
-#include <QDesktopServices>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "focusreturn.h"
 #include "fontdialog.h"
-#include "help/helpviewer.h"
+#include "help/helpwindowslot.h"
 
 namespace vantelle::platform {
+
+namespace {
+
+// Declared before the dialog, so that it runs after the dialog has gone.
+struct FocusBack
+{
+    QWidget *owner;
+    ~FocusBack() { giveFocusBack(owner); }
+};
+
+} // namespace
+
+QtSeam::QtSeam() = default;
+QtSeam::~QtSeam() = default;
 
 int QtSeam::messageBox(QWidget *owner, const QString &text, const QString &caption,
                        unsigned style)
 {
+    const FocusBack focusBack{owner};
     QMessageBox box(owner);
     box.setWindowTitle(caption);
     box.setText(text);
@@ -52,6 +68,7 @@ QString qtFileFilter(const QString &windowsFilter)
 std::optional<QString> QtSeam::saveFileName(QWidget *owner, const QString &filter,
                                             const QString &initialName)
 {
+    const FocusBack focusBack{owner};
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(qtFileFilter(filter));
@@ -67,11 +84,13 @@ std::optional<QString> QtSeam::saveFileName(QWidget *owner, const QString &filte
 
 std::optional<FontChoice> QtSeam::chooseFont(QWidget *owner, const FontChoice &initial)
 {
+    const FocusBack focusBack{owner};
     return FontDialog::getFont(owner, initial);
 }
 
 std::optional<QColor> QtSeam::chooseColor(QWidget *owner, const QColor &initial)
 {
+    const FocusBack focusBack{owner};
     const QColor color = QColorDialog::getColor(initial, owner);
     if (!color.isValid())
         return std::nullopt;
@@ -86,7 +105,12 @@ void QtSeam::openUrl(QWidget *, const QUrl &url, ShowCommand)
 
 void QtSeam::showHelp(const QString &chmPath)
 {
-    help::showHelpFile(chmPath);
+    if (!m_help) {
+        // Web links in the manual open like the program's own links.
+        m_help = std::make_unique<help::HelpWindowSlot>(
+            [this](const QUrl &url) { openUrl(nullptr, url, ShowCommand::Maximized); });
+    }
+    m_help->show(chmPath);
 }
 
 } // namespace vantelle::platform

@@ -5,9 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdio>
+
 #include <dlfcn.h>
 
 #include "libraryfile.h"
+#include "mappedlibrary.h"
 
 namespace vantelle::plugins {
 
@@ -30,6 +33,23 @@ Proc resolve(void *module, const char *name)
     return reinterpret_cast<Proc>(dlsym(module, name));
 }
 
+// The interface version the library was built for: its VantellePluginApiVersion() if it
+// exports one, else 1, the interface before the function existed.
+bool apiVersionSupported(void *module, const QString &path)
+{
+    const auto version = resolve<VantellePluginApiVersionProc>(module, "VantellePluginApiVersion");
+    int wanted = 1;
+    if (version && !guarded([&] { wanted = version(); }))
+        wanted = 0;
+    if (wanted >= 1 && wanted <= VANTELLE_PLUGIN_API_VERSION)
+        return true;
+    std::fprintf(stderr,
+        "vantelle: %s was built for plug-in interface version %d; this program knows versions 1 to "
+        "%d\n",
+        QFile::encodeName(path).constData(), wanted, VANTELLE_PLUGIN_API_VERSION);
+    return false;
+}
+
 } // namespace
 
 PluginSlot::~PluginSlot()
@@ -42,11 +62,19 @@ bool PluginSlot::start(Kind kind, const QString &path, QWidget *panel)
     if (PluginShown)
         return true;
 
-    if (!isLoadableLibraryFile(path))
+    const QList<QByteArray> exports = kind == Kind::Wizard
+        ? QList<QByteArray> { "ShowForm", "CloseForm", "OutputCode" }
+        : QList<QByteArray> { "ShowForm", "CloseForm" };
+    if (!isLoadableLibraryFile(path, exports))
         return false;
     PluginModule = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!PluginModule)
         return false;
+    m_path = path;
+    if (!apiVersionSupported(PluginModule, path)) {
+        release();
+        return false;
+    }
 
     ShowFormProc = resolve<VantelleShowFormProc>(PluginModule, "ShowForm");
     CloseFormProc = resolve<VantelleCloseFormProc>(PluginModule, "CloseForm");
@@ -106,8 +134,17 @@ std::optional<std::string> PluginSlot::outputCode()
 
 void PluginSlot::release()
 {
-    if (PluginModule)
+    if (PluginModule) {
         dlclose(PluginModule);
+        // Nothing fails for the user, but the next start would reuse the old image
+        // instead of loading the file afresh: say so where the author will look.
+        if (isLibraryMapped(m_path).value_or(false))
+            std::fprintf(stderr,
+                "vantelle: %s is still mapped after dlclose, so it is not loaded afresh "
+                "next time; build it as vantelle_plugin.h says (hidden visibility, "
+                "-fno-gnu-unique)\n",
+                QFile::encodeName(m_path).constData());
+    }
     if (m_outputModule == PluginModule)
         m_outputModule = nullptr;
     PluginModule = nullptr;

@@ -10,7 +10,6 @@
 
 #include "vantelle_plugin.h"
 
-
 namespace vantelle::plugins {
 
 // The one place where a plug-in (a wizard or the personal box) is loaded and shown.
@@ -50,6 +49,7 @@ private:
     VantelleOutputCodeProc OutputCodeProc = nullptr;
     bool PluginShown = false;
     void *m_outputModule = nullptr; // the library that OutputCodeProc came from
+    QString m_path; // of PluginModule
     QPointer<QWidget> m_panel;
     QList<QPointer<QWidget>> m_hostChildren; // the panel's own widgets, before ShowForm
 };

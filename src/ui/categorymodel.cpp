@@ -1,11 +1,13 @@
 #include "categorymodel.h"
 
+#include "sharpskin.h"
+
 namespace vantelle::ui {
 
 CategoryModel::CategoryModel(QObject *parent)
     : QAbstractListModel(parent)
-    , m_icons{QIcon(QStringLiteral(":/skin/imagelist3_0.png")),
-              QIcon(QStringLiteral(":/skin/imagelist3_1.png"))}
+    , m_icons { sharpSkinIcon(QStringLiteral(":/skin/list_plain_effect.png")),
+        sharpSkinIcon(QStringLiteral(":/skin/list_wizard_effect.png")) }
 {
 }
 

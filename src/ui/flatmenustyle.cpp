@@ -74,6 +74,22 @@ void FlatMenuStyle::drawControl(ControlElement element, const QStyleOption *opti
         const QRect iconRect(column.left() + (IconWidth - extent) / 2,
                              r.top() + (r.height() - extent) / 2, extent, extent);
         painter->drawPixmap(iconRect, pixmap);
+    } else if (item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked) {
+        // A check mark in the icon column for checkable items without an icon; a dot for
+        // one of an exclusive group.
+        const QPoint c = column.center();
+        const QColor ink = enabled ? pal.color(QPalette::WindowText)
+                                   : pal.color(QPalette::Disabled, QPalette::WindowText);
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (item->checkType == QStyleOptionMenuItem::Exclusive) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(ink);
+            painter->drawEllipse(QPointF(c) + QPointF(0.5, 0.5), 3.5, 3.5);
+        } else {
+            painter->setPen(QPen(ink, 1.6));
+            const QPointF mark[] = { c + QPointF(-4, 0), c + QPointF(-1, 3), c + QPointF(4, -3) };
+            painter->drawPolyline(mark, 3);
+        }
     }
 
     QString text = item->text;

@@ -13,19 +13,36 @@
 #include <QSplitterHandle>
 #include <QToolButton>
 
-#include "about.h"
+#include <utility>
+
+#include "accessiblenames.h"
 #include "catalogue/big5.h"
+#include "catalogue/charset.h"
 #include "catalogue/filename.h"
 #include "catalogue/listing.h"
 #include "catalogue/records.h"
+#include "catalogue/safefile.h"
 #include "categorymodel.h"
+#include "codebox.h"
+#include "codehighlighter.h"
 #include "coolbarbands.h"
 #include "designfont.h"
+#include "encodingmenu.h"
 #include "flatmenustyle.h"
+#include "folders/nocase.h"
+#include "folders/personalpath.h"
+#include "form_about.h"
+#include "keyboard.h"
+#include "output/pageencoding.h"
 #include "output/pagefile.h"
+#include "output/previewfile.h"
+#include "searchpanel.h"
 #include "settings.h"
+#include "sharpskin.h"
 #include "skininput.h"
-#include "ui_mainwindow.h"
+#include "skinpalette.h"
+#include "skinresources.h"
+#include "ui_form_main.h"
 
 namespace vantelle::ui {
 
@@ -36,9 +53,6 @@ namespace {
 const QString Warning = QStringLiteral("警告");
 const QString LoadFailed = QStringLiteral("加載該特效失敗！");
 constexpr int DesignListWidth = 185;
-// A code file beyond this is no effect (a disk image copied by mistake, say): reading it
-// whole would exhaust memory, so it fails to load like a missing one.
-constexpr qint64 MaxCodeFileSize = 64 * 1024 * 1024;
 
 // QTextDocument spends about 5 us on every block it creates, so a code file of 27,000
 // lines took 40 times as long to show as to read and decode. A long text goes into the
@@ -77,27 +91,42 @@ QString codeBoxText(QString text)
 
 } // namespace
 
+QString programTitle()
+{
+    return QStringLiteral("Vantellev") + QLatin1String(Version);
+}
+
 QString welcomeText()
 {
-    return QStringLiteral("歡迎使用 Vantelle 網頁特效精靈 3.6\n"
-                          "\n"
-                          "在上方選擇特效分類，再從左側清單點選特效，這裡就會顯示它的程式碼。\n"
-                          "程式碼可以直接修改，然後按「預覽特效」在瀏覽器中觀看，\n"
-                          "按「複製特效」貼到您的網頁，或按「儲存特效」連同圖片一起存成網頁。\n"
-                          "\n"
-                          "Orvex 主頁：")
+    return QStringLiteral("歡迎使用 Vantelle 網頁特效精靈 ") + QLatin1String(Version)
+        + QStringLiteral("\n"
+                         "\n"
+                         "在上方選擇特效分類，再從左側清單點選特效，這裡就會顯示它的程式碼。\n"
+                         "程式碼可以直接修改，然後按「預覽特效」在瀏覽器中觀看，\n"
+                         "按「複製特效」貼到您的網頁，或按「儲存特效」連同圖片一起存成網頁。\n"
+                         "\n"
+                         "Orvex 主頁：")
         + QLatin1String(HomePageUrl) + QStringLiteral("\n咨詢信箱：")
         + QLatin1String(SupportMailAddress) + u'\n';
 }
 
 TForm_Main::TForm_Main(const ExeDir &exeDir, platform::Seam &seam, QWidget *parent)
+    : TForm_Main(Folders::portable(exeDir), seam, parent)
+{
+}
+
+TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint)
     , m_ui(std::make_unique<Ui::Form_Main>())
-    , m_exeDir(exeDir)
+    , m_folders(folders)
+    , m_exeDir(folders.catalogue())
     , m_seam(seam)
 {
     Form_Main = this;
+    registerSkinResources();
     m_ui->setupUi(this);
+    applySkinPalette(this);
+    useSharpSkin(this);
     setFixedSize(700, 507);
     applyDesignLook();
     buildMenus();
@@ -118,7 +147,7 @@ TForm_Main::TForm_Main(const ExeDir &exeDir, platform::Seam &seam, QWidget *pare
     m_fontChoice.color = palette().color(QPalette::WindowText);
     wireHandlers();
 
-    if (const QScreen *screen = this->screen())
+    if (const QScreen *screen = this->screen(); screen && canPlaceWindows())
         move(screen->availableGeometry().center() - rect().center());
     FormCreate();
 }
@@ -133,7 +162,7 @@ TForm_Main::~TForm_Main()
 void TForm_Main::applyDesignLook()
 {
     setFont(mingFont(12));
-    setWindowTitle(QStringLiteral("Vantellev3.6"));
+    setWindowTitle(programTitle());
 
     auto *splitter = m_ui->Splitter_Mid;
     splitter->handle(1)->setObjectName(QStringLiteral("Splitter1"));
@@ -175,6 +204,7 @@ QMenu *TForm_Main::newMenu(const char *name)
     auto *menu = new QMenu(this);
     menu->setObjectName(QLatin1String(name));
     menu->setStyle(m_menuStyle);
+    applySkinPalette(menu);
     menu->setFont(mingFont(12));
     return menu;
 }
@@ -190,6 +220,14 @@ void TForm_Main::buildMenus()
     PopupMenu_Set = newMenu("PopupMenu_Set");
     PopupMenu_Set->addAction(m_ui->Set_Font);
     PopupMenu_Set->addAction(m_ui->Set_Color);
+    Set_Highlight = new QAction(QStringLiteral("語法著色"), this);
+    Set_Highlight->setObjectName(QStringLiteral("Set_Highlight"));
+    Set_Highlight->setCheckable(true);
+    Set_Highlight->setChecked(m_settings.syntaxColouring());
+    PopupMenu_Set->addAction(Set_Highlight);
+    separator(PopupMenu_Set, "N5");
+    new PageEncodingItems(
+        PopupMenu_Set, m_settings, [this](const QString &text) { failureMessage(text); });
     separator(PopupMenu_Set, "N1");
     PopupMenu_Set->addAction(m_ui->menu_Exit);
 
@@ -197,6 +235,12 @@ void TForm_Main::buildMenus()
     PopupMenu_Code->addActions({m_ui->Code_Copy, m_ui->Code_Paste, m_ui->Code_Cut});
     separator(PopupMenu_Code, "N3");
     PopupMenu_Code->addActions({m_ui->Code_Preview, m_ui->Code_CopyAll, m_ui->Code_Save});
+    Code_Search = new QAction(QStringLiteral("搜尋特效(&S)…"), this);
+    Code_Search->setObjectName(QStringLiteral("Code_Search"));
+    Code_Search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    addAction(Code_Search); // Ctrl+F anywhere in the window, not only in the open menu
+    separator(PopupMenu_Code, "N4");
+    PopupMenu_Code->addAction(Code_Search);
 
     PopupMenu_Tools = newMenu("PopupMenu_Tools");
     PopupMenu_Tools->addAction(m_ui->Personal_Jsp);
@@ -236,9 +280,16 @@ void TForm_Main::wireHandlers()
     input->addHotSpot(m_ui->Image_Minimize, [this] { Image_MinimizeClick(); });
     input->addHotSpot(m_ui->Image_Close, [this] { Image_CloseClick(); });
     m_ui->ListView_JspName->viewport()->installEventFilter(this);
+    new KeyboardAccess(this);
+    setMainWindowAccessibility(this);
 
     connect(m_categoryButtons, &QButtonGroup::idClicked, this,
             [this](int id) { LoadCategory(EffectCategory(id)); });
+    m_search = new SearchPanel(m_folders.catalogue(), m_folders.userData(), m_ui->Label_JspNumber, m_ui->ListView_JspName, this);
+    connect(m_search, &SearchPanel::chosen, this, &TForm_Main::chooseSearchMatch);
+    connect(m_search, &SearchPanel::escaped, this, [this] { closeSearch(true); });
+    connect(m_categoryButtons, &QButtonGroup::idClicked, this, [this] { closeSearch(false); });
+    m_ui->RichEdit_Code->highlighter()->setEnabled(Set_Highlight->isChecked());
     connect(m_ui->ListView_JspName->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TForm_Main::ListView_JspNameChange);
     connect(m_ui->RichEdit_Code, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -274,6 +325,8 @@ void TForm_Main::wireHandlers()
         {m_ui->Write_Mail, &TForm_Main::SpeedButton_EmailClick},
         {m_ui->Orvex_Homepage, &TForm_Main::SpeedButton_HomePageClick},
         {m_ui->About_Me, &TForm_Main::About_MeClick},
+        {Code_Search, &TForm_Main::Code_SearchClick},
+        {Set_Highlight, &TForm_Main::Set_HighlightClick},
     };
     for (auto [action, handler] : actions)
         connect(action, &QAction::triggered, this, handler);
@@ -282,9 +335,13 @@ void TForm_Main::wireHandlers()
 bool TForm_Main::eventFilter(QObject *watched, QEvent *event)
 {
     // The list reports its click after the selection has followed the press.
-    if (watched == m_ui->ListView_JspName->viewport() && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
+    if (watched == m_ui->ListView_JspName->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        m_listPressed = event->type() == QEvent::MouseButtonPress;
+        if (!m_listPressed)
+            QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -324,7 +381,7 @@ void TForm_Main::SpeedButton_ChangeClick()
 
 void TForm_Main::LoadCategory(EffectCategory category)
 {
-    CategoryListing listing = CategoryListing::read(m_exeDir, category);
+    CategoryListing listing = CategoryListing::read(rootOf(category), category);
     m_ui->Label_JspNumber->setText(listing.labelText());
     m_ui->Label_JspNumber->adjustSize();
     m_model->setListing(std::move(listing));
@@ -396,17 +453,19 @@ void TForm_Main::ListView_JspNameChange()
     m_ui->RichEdit_Code->setPlainText(QString());
 
     if (currentCategory() == EffectCategory::Personal) {
-        const QString path = QFile::decodeName(PersonalRecordPath(m_exeDir, number));
-        if (!loadCodeFile(path)) {
+        const ExeDir &userData = m_folders.userData();
+        const QString path = resolvePersonalPath(userData, PersonalRecordPath(userData, number));
+        // The personal box writes its code files in the encoding they declare.
+        if (!loadCodeFile(path, true)) {
             m_ui->RichEdit_Code->setPlainText(QString());
             failureMessage(LoadFailed);
         }
         return;
     }
-    showSelectedEffect();
+    ShowSelectedEffect();
 }
 
-void TForm_Main::showSelectedEffect()
+void TForm_Main::ShowSelectedEffect()
 {
     const EffectNumber number = selectedRow() + 1;
     const EffectCategory category = currentCategory();
@@ -415,20 +474,22 @@ void TForm_Main::showSelectedEffect()
         startWizard(category, number);
         return;
     }
-    if (!loadCodeFile(effectCodeFilePath(m_exeDir, category, number))) {
+    const QString codeFile = effectCodeFilePath(m_exeDir, category, number);
+    if (!loadCodeFile(catalogueFile(codeFile.mid(m_exeDir.path().size())))) {
         m_ui->RichEdit_Code->setPlainText(QString());
         failureMessage(LoadFailed);
     }
 }
 
-bool TForm_Main::loadCodeFile(const QString &path)
+bool TForm_Main::loadCodeFile(const QString &path, bool byDeclaration)
 {
-    QFile file(path);
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() > MaxCodeFileSize
-        || !file.open(QIODevice::ReadOnly))
+    // Only a regular file up to the cap: a bigger one (a disk image copied by mistake, a
+    // link to a device or a /proc file) fails to load like a missing one.
+    const safefile::ReadResult code = safefile::readDataFile(path, safefile::MaxCodeFileBytes);
+    if (!code.ok())
         return false;
-    m_ui->RichEdit_Code->setPlainText(codeBoxText(big5::decode(file.readAll())));
+    m_ui->RichEdit_Code->setPlainText(codeBoxText(
+        byDeclaration ? charset::decodeDeclared(code.bytes) : big5::decode(code.bytes)));
     return true;
 }
 
@@ -439,7 +500,7 @@ void TForm_Main::startWizard(EffectCategory category, EffectNumber number)
     const QString file = big5::decode(RecordPluginFile(m_exeDir, category, number));
     const bool started = isPlainFileName(file)
         && m_slot.start(plugins::PluginSlot::Kind::Wizard,
-                        m_exeDir.file(QStringLiteral("system/")) + file, m_ui->Panel_Code);
+            catalogueFile(QStringLiteral("system/") + file), m_ui->Panel_Code);
     if (!started)
         failureMessage(LoadFailed);
 }
@@ -447,7 +508,9 @@ void TForm_Main::startWizard(EffectCategory category, EffectNumber number)
 void TForm_Main::Personal_JspClick()
 {
     m_slot.UnloadPlugin();
-    const QString path = m_exeDir.file(QStringLiteral("system/personaladd.vrn"));
+    const QString path = catalogueFile(QStringLiteral("system/personaladd.vrn"));
+    // The plug-in interface hands over only the panel: the box reads the folders from it.
+    m_folders.attachTo(m_ui->Panel_Code);
     if (!m_slot.start(plugins::PluginSlot::Kind::PersonalBox, path, m_ui->Panel_Code)) {
         failureMessage(QStringLiteral("加載錯誤，請到") + QLatin1String(DownloadSite)
                        + QStringLiteral("重新下載程序！"));
@@ -467,11 +530,14 @@ void TForm_Main::setOutputCommandsEnabled(bool enabled)
 void TForm_Main::failureMessage(const QString &text)
 {
     m_seam.messageBox(this, text, Warning, platform::MbOk | platform::MbIconError);
+    // A box opened by the press of a click takes its release: the click still counts.
+    if (std::exchange(m_listPressed, false))
+        QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
 }
 
 // --- Output ----------------------------------------------------------------------------
 
-void TForm_Main::takeWizardOutput()
+void TForm_Main::TakeWizardOutput()
 {
     if (!CurrentIsWizard)
         return;
@@ -483,19 +549,33 @@ void TForm_Main::takeWizardOutput()
 
 void TForm_Main::SpeedButton_PreviewClick()
 {
-    takeWizardOutput();
-    const QString path = m_exeDir.file(QStringLiteral("images/example.htm"));
-    const QString error = output::writePageFile(path, big5::encode(m_ui->RichEdit_Code->toPlainText()));
-    if (!error.isEmpty()) {
-        failureMessage(QStringLiteral("無法寫入預覽檔案：\n") + path + u'\n' + error);
+    TakeWizardOutput();
+    // Beside the catalogue the page finds its images already; elsewhere they go with it.
+    // The user's cache folder is made when missing; a missing images/ folder is the
+    // catalogue's own fault and is reported.
+    QList<QByteArray> images;
+    const int row = selectedRow();
+    if (m_folders.previewNeedsImages() && row >= 0) {
+        try {
+            images = RecordImageList(rootOf(currentCategory()), currentCategory(), row + 1).mid(1);
+        } catch (const RecordCountError &) {
+            // A damaged image count leaves the preview without images, not without a page.
+        }
+    }
+    const output::PreviewResult written
+        = output::writePreview(m_folders, QStringLiteral("example.htm"),
+            output::encodePage(m_ui->RichEdit_Code->toPlainText(), m_settings.pageEncoding()),
+            images, m_folders.mode() == Folders::Mode::Installed);
+    if (!written.error.isEmpty()) {
+        failureMessage(written.error);
         return;
     }
-    m_seam.openUrl(this, QUrl::fromLocalFile(path), platform::ShowCommand::Maximized);
+    m_seam.openUrl(this, QUrl::fromLocalFile(written.path), platform::ShowCommand::Maximized);
 }
 
 void TForm_Main::SpeedButton_CopyClick()
 {
-    takeWizardOutput();
+    TakeWizardOutput();
     m_ui->RichEdit_Code->selectAll();
     m_ui->RichEdit_Code->copy();
 }
@@ -520,31 +600,35 @@ void TForm_Main::SpeedButton_SaveClick()
     const int row = selectedRow();
     if (row < 0)
         return;
-    takeWizardOutput();
+    TakeWizardOutput();
 
-    const auto chosen = m_seam.saveFileName(this, QStringLiteral("網頁文件(*.htm)|*.htm"), m_lastSaveName);
+    const auto chosen = m_seam.saveFileName(
+        this, QStringLiteral("網頁文件(*.htm *.html)|*.htm;*.html"), m_lastSaveName);
     if (!chosen)
         return;
     m_lastSaveName = *chosen;
     const QString target = output::saveTarget(*chosen);
 
-    // Only the file that is written is asked about and replaced.
-    if (QFileInfo::exists(target)
+    // Only the file that is written is asked about and replaced; a link there is replaced
+    // by the page, so a dangling one is asked about too.
+    if ((QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         && m_seam.messageBox(this, QStringLiteral("文件已經存在,是否覆蓋?"), Warning,
                              platform::MbYesNo | platform::MbIconQuestion)
             != platform::IdYes)
         return;
 
-    const QString error = output::writePageFile(target, big5::encode(m_ui->RichEdit_Code->toPlainText()));
+    const QString error = output::writePageFile(
+        target, output::encodePage(m_ui->RichEdit_Code->toPlainText(), m_settings.pageEncoding()));
     if (!error.isEmpty()) {
         failureMessage(QStringLiteral("無法儲存網頁檔案：\n") + target + u'\n' + error);
         return;
     }
 
     // A count that is no number ends the command here, after the page was written.
-    const QList<QByteArray> images = RecordImageList(m_exeDir, currentCategory(), row + 1);
-    const QStringList failed = output::copyImages(m_exeDir.file(QStringLiteral("images/")),
-                                                  images.mid(1), QFileInfo(*chosen).absolutePath(), target);
+    const QList<QByteArray> images
+        = RecordImageList(rootOf(currentCategory()), currentCategory(), row + 1);
+    const QStringList failed = output::copyImages(
+        m_folders.imagesFolder(), images.mid(1), QFileInfo(*chosen).absolutePath(), target);
     if (!failed.isEmpty())
         failureMessage(QStringLiteral("下列圖片無法複製到網頁所在的資料夾：\n") + failed.join(u'\n'));
 }
@@ -579,6 +663,16 @@ void TForm_Main::ShowHelp()
         m_seam.showHelp(path);
 }
 
+const ExeDir &TForm_Main::rootOf(EffectCategory category) const
+{
+    return category == EffectCategory::Personal ? m_folders.userData() : m_folders.catalogue();
+}
+
+QString TForm_Main::catalogueFile(const QString &relative) const
+{
+    return findNoCase(m_exeDir.path(), relative);
+}
+
 void TForm_Main::SpeedButton_HelpClick()
 {
     ShowHelp();
@@ -604,6 +698,50 @@ void TForm_Main::About_MeClick()
 {
     if (m_about)
         m_about->exec();
+}
+
+// --- Search and colouring ----------------------------------------------------------------
+
+void TForm_Main::Code_SearchClick()
+{
+    if (!m_search->isOpen()) {
+        m_categoryBeforeSearch = currentCategory();
+        m_searchChose = false;
+    }
+    m_search->open();
+}
+
+// A match is selected in its own category's list, hidden under the matches, so that
+// everything behaves as for that category and number.
+void TForm_Main::chooseSearchMatch(EffectCategory category, EffectNumber number)
+{
+    m_searchChose = true;
+    if (currentCategory() != category || selectedRow() != number - 1) {
+        m_categoryButtons->button(int(category))->setChecked(true);
+        LoadCategory(category);
+        selectRow(number - 1);
+    }
+    ListView_JspNameClick();
+}
+
+void TForm_Main::closeSearch(bool showPrevious)
+{
+    if (!m_search->isOpen())
+        return;
+    m_search->close();
+    // With nothing chosen the list under the matches is still the one shown before,
+    // selection and all.
+    if (showPrevious && m_searchChose) {
+        m_categoryButtons->button(int(m_categoryBeforeSearch))->setChecked(true);
+        LoadCategory(m_categoryBeforeSearch);
+    }
+}
+
+void TForm_Main::Set_HighlightClick()
+{
+    // In force for this run even when it cannot be remembered.
+    m_settings.setSyntaxColouring(Set_Highlight->isChecked());
+    m_ui->RichEdit_Code->highlighter()->setEnabled(Set_Highlight->isChecked());
 }
 
 } // namespace vantelle::ui

@@ -1,5 +1,6 @@
 #include "skininput.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -18,7 +19,7 @@ void SkinInput::addHotSpot(QWidget *spot, std::function<void()> onClick)
 {
     spot->setAttribute(Qt::WA_TranslucentBackground);
     spot->installEventFilter(this);
-    m_spots.push_back({spot, std::move(onClick)});
+    m_spots.push_back({ spot, std::move(onClick) });
 }
 
 bool SkinInput::eventFilter(QObject *watched, QEvent *event)
@@ -47,7 +48,8 @@ bool SkinInput::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonPress) {
         m_pressed = watched;
     } else if (type == QEvent::MouseButtonRelease) {
-        const bool clicked = m_pressed == watched && widget->rect().contains(me->position().toPoint());
+        const bool clicked
+            = m_pressed == watched && widget->rect().contains(me->position().toPoint());
         m_pressed = nullptr;
         if (clicked) {
             for (const HotSpot &spot : m_spots) {
@@ -57,6 +59,18 @@ bool SkinInput::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return true;
+}
+
+void clickHotSpot(QWidget *spot)
+{
+    const QPointF centre = QRectF(spot->rect()).center();
+    const QPointF global = spot->mapToGlobal(centre);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(spot, &press);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(spot, &release);
 }
 
 } // namespace vantelle::ui

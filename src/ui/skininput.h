@@ -39,4 +39,8 @@ private:
     QObject *m_pressed = nullptr;
 };
 
+// Presses a hot spot the way the mouse does (a left press and release inside it), for the
+// keyboard and for assistive tools.
+void clickHotSpot(QWidget *spot);
+
 } // namespace vantelle::ui

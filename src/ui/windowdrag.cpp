@@ -1,6 +1,8 @@
 #include "windowdrag.h"
 
+#include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 namespace vantelle::ui {
 
@@ -8,8 +10,17 @@ void WindowDrag::mouseDown(QWidget *window, bool leftButton, QPoint clientPos)
 {
     DragFormOrigin = window->pos();
     DragPressPoint = window->mapToGlobal(clientPos);
-    if (leftButton)
-        Dragging = true;
+    if (!leftButton)
+        return;
+    // The compositor or window manager moves the window, also where move() cannot.
+    if (QWindow *handle = window->windowHandle(); handle && handle->startSystemMove())
+        return;
+    Dragging = true;
+}
+
+bool canPlaceWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void WindowDrag::mouseMove(QWidget *window, QPoint clientPos)

@@ -7,7 +7,9 @@ class QWidget;
 namespace vantelle::ui {
 
 // Moving a borderless window by its title image. A press of any button anchors the drag;
-// only the left button starts it, and the release of any button ends it.
+// only the left button starts it, and the release of any button ends it. Where the
+// platform moves windows itself (Wayland, an X11 window manager) a left press hands the
+// drag to it instead, and Dragging stays false.
 struct WindowDrag
 {
     QPoint DragFormOrigin;
@@ -20,5 +22,8 @@ struct WindowDrag
     void mouseMove(QWidget *window, QPoint clientPos);
     void mouseUp() { Dragging = false; }
 };
+
+// False where a client cannot place its own windows (Wayland): move() would do nothing.
+bool canPlaceWindows();
 
 } // namespace vantelle::ui

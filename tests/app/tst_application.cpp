@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/application.h"
+#include "app/startup.h"
 #include "fakeseam.h"
 
 using namespace Qt::StringLiterals;
@@ -59,13 +60,19 @@ private Q_SLOTS:
         QTRY_COMPARE(target.handled, 2); // the event after the failing one still arrives
         QCOMPARE(seam.messages.size(), 1);
         QCOMPARE(seam.messages[0].text, message);
-        QCOMPARE(seam.messages[0].caption, u"Vantellev3.6"_s);
-        QCOMPARE(seam.messages[0].style, 0x10u);
+        QCOMPARE(seam.messages[0].caption, QStringLiteral("Vantellev" VANTELLE_VERSION));
+        QCOMPARE(seam.messages[0].style, ErrorBox);
         m_app.setSeam(nullptr);
+    }
+    void startUpConfiguresTitleAndIcon()
+    {
+        QCOMPARE(QApplication::applicationName(), u"Vantelle"_s);
+        // No display name of its own: the platform would append it to every window caption.
+        QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
+        QVERIFY(!QApplication::windowIcon().pixmap(32).isNull()); // the skin's icon is linked in
     }
     void fontsAreSubstituted()
     {
-        vantelle::app::substituteFonts();
         // The design's faces resolve to the installed look-alikes.
         QCOMPARE(QFontInfo(QFont(u"細明體"_s)).family(), u"AR PL UMing TW"_s);
         QCOMPARE(QFontInfo(QFont(u"MS Sans Serif"_s)).family(), u"DejaVu Sans"_s);
@@ -78,7 +85,9 @@ private:
 int main(int argc, char *argv[])
 {
     vantelle::app::Application app(argc, argv);
-    QApplication::setApplicationDisplayName(u"Vantellev3.6"_s);
+    FakeSeam seam;
+    vantelle::app::configureApplication(app, seam);
+    app.setSeam(nullptr); // each case installs the seam it reads
     TestApplication test(app);
     return QTest::qExec(&test, argc, argv);
 }

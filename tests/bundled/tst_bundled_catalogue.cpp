@@ -21,6 +21,7 @@
 #include "catalogue/filename.h"
 #include "catalogue/profile.h"
 #include "catalogue/records.h"
+#include "output/pageencoding.h"
 #include "vantelle_plugin.h"
 
 using namespace vantelle;
@@ -109,7 +110,7 @@ bool loadsFromNetwork(const QByteArray &code)
 QList<QByteArray> imageNames(const QByteArray &record)
 {
     try {
-        QList<QByteArray> list = recordImageList(record);
+        QList<QByteArray> list = imageListOf(record);
         list.removeFirst();
         return list;
     } catch (const RecordCountError &) {
@@ -276,6 +277,13 @@ void TestBundledCatalogue::records()
     QVERIFY2(!code.toLower().contains("charset"), "declares a charset");
     QVERIFY2(crlfOnly(code), "line ends are not all CR LF");
     QVERIFY2(cleanBig5(code), "not clean Big5");
+    // Preview and Save in Big5 write the file as it came, with a declaration added at most.
+    const QByteArray page = output::encodePage(big5::decode(code), charset::PageEncoding::Big5);
+    const QByteArray declaration = "<meta charset=\"big5\">\r\n";
+    const qsizetype added = page.indexOf(declaration);
+    QVERIFY2(
+        page == code || (added >= 0 && QByteArray(page).remove(added, declaration.size()) == code),
+        "a Big5 page differs from the code file");
     QVERIFY2(!code.contains("document.write"), "document.write");
     QVERIFY2(!loadsFromNetwork(code), "loads something from the network");
     // Save copies exactly the listed images, so the two sets must agree.
@@ -287,7 +295,7 @@ void TestBundledCatalogue::noUnlistedFiles()
     QSet<QString> codeFiles;
     QSet<QByteArray> images;
     for (const Listed &e : listedEffects()) {
-        if (!recordIsWizard(e.record))
+        if (!isWizardRecord(e.record))
             codeFiles.insert(
                 QFileInfo(effectCodeFilePath(runDir(), e.category, e.number)).absoluteFilePath());
         for (const QByteArray &image : imageNames(e.record))
@@ -311,9 +319,9 @@ void TestBundledCatalogue::wizardLibraries_data()
     QTest::addColumn<QByteArray>("library");
     QTest::addColumn<QList<QByteArray>>("images");
     for (const Listed &e : listedEffects()) {
-        if (!recordIsWizard(e.record))
+        if (!isWizardRecord(e.record))
             continue;
-        QTest::newRow(e.key.constData()) << recordLastField(e.record) << imageNames(e.record);
+        QTest::newRow(e.key.constData()) << lastFieldOf(e.record) << imageNames(e.record);
     }
 }
 
@@ -323,8 +331,8 @@ void TestBundledCatalogue::wizardLibraries()
     QFETCH(QList<QByteArray>, images);
 
     const QString path = runDir().file(QString(u"system/" + QString::fromLatin1(library)));
-    if (!QFileInfo::exists(path))
-        QSKIP(qPrintable(u"not built yet: " + path));
+    // A bundled wizard that was not built is a broken build, not a skipped case.
+    QVERIFY2(QFileInfo(path).isFile(), qPrintable(u"missing: " + path));
 
     // Loaded, called and released as the host does.
     void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);

@@ -23,6 +23,7 @@ class TestProfile : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
     void getString_data();
     void getString();
     void intConversion_data();
@@ -31,6 +32,10 @@ private Q_SLOTS:
     void getInt();
     void readsTheFileFromDisk();
     void damagedInputStaysBounded();
+
+private:
+    QTemporaryDir m_dir;
+    int m_files = 0;
 };
 
 void TestProfile::getString_data()
@@ -115,9 +120,17 @@ void TestProfile::getString()
     QFETCH(QByteArray, defaultValue);
     QFETCH(int, size);
     QFETCH(QByteArray, expected);
+    // The parsed-file reader (counts, listing) and the one-pass file reader (every
+    // selection's record) must give the same answer.
     QCOMPARE(
         vantelle::profile::getString(ProfileFile::parse(file), section, key, defaultValue, size),
         expected);
+    const QString path = m_dir.filePath(QString::number(++m_files) + u".ini");
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(file), file.size());
+    out.close();
+    QCOMPARE(getPrivateProfileString(section, key, defaultValue, size, path), expected);
 }
 
 void TestProfile::intConversion_data()

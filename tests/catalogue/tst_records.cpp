@@ -152,8 +152,8 @@ void TestRecords::recordFields()
     QFETCH(bool, wizard);
     QFETCH(QByteArray, lastField);
     QCOMPARE(RecordDisplayName(record), name);
-    QCOMPARE(recordIsWizard(record), wizard);
-    QCOMPARE(recordLastField(record), lastField);
+    QCOMPARE(isWizardRecord(record), wizard);
+    QCOMPARE(lastFieldOf(record), lastField);
 }
 
 void TestRecords::imageList_data()
@@ -188,7 +188,7 @@ void TestRecords::imageList()
 {
     QFETCH(QByteArray, record);
     QFETCH(QList<QByteArray>, list);
-    QCOMPARE(recordImageList(record), list);
+    QCOMPARE(imageListOf(record), list);
 }
 
 void TestRecords::badCount_data()
@@ -213,7 +213,7 @@ void TestRecords::badCount()
     QFETCH(QByteArray, record);
     QFETCH(QByteArray, field);
     try {
-        recordImageList(record);
+        imageListOf(record);
         QFAIL("no RecordCountError");
     } catch (const RecordCountError &e) {
         QCOMPARE(e.countField(), field);

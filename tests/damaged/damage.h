@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
+#include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,8 +31,49 @@ enum class Damage {
     GoodLink, // a link to a good file: links are followed
     Empty, // a file of no bytes
     Truncated, // the first 4 KiB of the good file: a copy or download cut short
+    ProcFile, // a link to /proc/self/pagemap: a regular file of size 0 that never ends
+    ZeroTail, // full length, but zeros from the last loadable segment on (ELF files only)
+    Huge, // a sparse file of 100 MB
 };
 Q_DECLARE_METATYPE(Damage)
+
+// The row name of a damage in the tables; `what` names the good file ("file", "library").
+inline QByteArray damageName(Damage damage, const char *what)
+{
+    switch (damage) {
+    case Damage::None:
+        return QByteArray("good ") + what;
+    case Damage::Missing:
+        return "missing";
+    case Damage::MissingFolder:
+        return "folder missing";
+    case Damage::Mode000:
+        return "mode 000";
+    case Damage::Fifo:
+        return "FIFO";
+    case Damage::Directory:
+        return "directory";
+    case Damage::SymlinkLoop:
+        return "symbolic link loop";
+    case Damage::Dangling:
+        return "dangling link";
+    case Damage::Device:
+        return "link to /dev/zero";
+    case Damage::GoodLink:
+        return QByteArray("link to a good ") + what;
+    case Damage::Empty:
+        return "empty file";
+    case Damage::Truncated:
+        return "cut short";
+    case Damage::ProcFile:
+        return "link to /proc/self/pagemap";
+    case Damage::ZeroTail:
+        return "zeros from the data segment on";
+    case Damage::Huge:
+        return "sparse file of 100 MB";
+    }
+    return "?";
+}
 
 inline QByteArray randomBytes(qsizetype size, quint32 seed)
 {
@@ -87,6 +130,31 @@ private:
 
 inline constexpr qsizetype TruncatedSize = 4096;
 
+// A library whose download was pre-allocated and not finished: the headers and code are
+// there, everything from the data segment (with the dynamic section) on is zeros.
+inline QByteArray zeroTail(const QByteArray &library)
+{
+    Elf64_Ehdr header {};
+    if (library.size() < qsizetype(sizeof header))
+        return {};
+    std::memcpy(&header, library.constData(), sizeof header);
+    quint64 lastLoad = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment {};
+        const quint64 at = header.e_phoff + quint64(i) * sizeof segment;
+        if (at + sizeof segment > quint64(library.size()))
+            return {};
+        std::memcpy(&segment, library.constData() + at, sizeof segment);
+        if (segment.p_type == PT_LOAD)
+            lastLoad = qMax(lastLoad, quint64(segment.p_offset));
+    }
+    if (lastLoad == 0)
+        return {};
+    QByteArray damaged = library;
+    std::memset(damaged.data() + lastLoad, 0, size_t(library.size() - qsizetype(lastLoad)));
+    return damaged;
+}
+
 // Puts `damage` at `relative` in the fixture; `good` is what a good file holds. A FIFO is
 // made by `fifo`, which the caller keeps for the test's length.
 inline void applyDamage(const Fixture &fx, const QString &relative, Damage damage,
@@ -137,6 +205,19 @@ inline void applyDamage(const Fixture &fx, const QString &relative, Damage damag
         QVERIFY(good.size() > TruncatedSize);
         fx.write(relative, good.first(TruncatedSize));
         break;
+    case Damage::ProcFile:
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), path));
+        break;
+    case Damage::ZeroTail: {
+        const QByteArray damaged = zeroTail(good);
+        QVERIFY(!damaged.isEmpty());
+        fx.write(relative, damaged);
+        break;
+    }
+    case Damage::Huge:
+        fx.write(relative, good);
+        QVERIFY(QFile(path).resize(100 << 20));
+        break;
     }
 }
 
@@ -168,13 +249,5 @@ inline void verifyStillWorks(const WindowHarness &h)
     QCOMPARE(h.code()->toPlainText(), QString::fromLatin1(GoodCode));
     QCOMPARE(h.seam.messages.size(), messages);
     QVERIFY(!h.window->pluginSlot().shown());
-    QVERIFY(!h.window->CurrentIsWizard);
-}
-
-inline void verifyLoadFailed(const FakeSeam &seam)
-{
-    QCOMPARE(seam.messages.size(), 1);
-    QCOMPARE(seam.messages[0].text, QStringLiteral("加載該特效失敗！"));
-    QCOMPARE(seam.messages[0].caption, QStringLiteral("警告"));
-    QCOMPARE(seam.messages[0].style, 0x10u);
+    QVERIFY(!h.window->currentIsWizard());
 }

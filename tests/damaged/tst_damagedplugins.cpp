@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "damage.h"
+#include "librarymapped.h"
 #include "pluginlog.h"
 
 using namespace Qt::StringLiterals;
@@ -22,12 +23,6 @@ private Q_SLOTS:
 
 namespace {
 
-bool libraryMapped(const QString &path)
-{
-    QFile maps(u"/proc/self/maps"_s);
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path));
-}
-
 QByteArray builtPlugin(const QString &name)
 {
     QFile in(QStringLiteral(VANTELLE_TEST_PLUGIN_DIR "/") + name);
@@ -41,22 +36,14 @@ void TestDamagedPlugins::damagedLibrary_data()
     QTest::addColumn<bool>("box"); // the personal box library, not a wizard's
     QTest::addColumn<Damage>("damage");
 
-    const std::pair<const char *, Damage> damages[] = {
-        { "good library", Damage::None },
-        { "missing", Damage::Missing },
-        { "mode 000", Damage::Mode000 },
-        { "FIFO", Damage::Fifo },
-        { "directory", Damage::Directory },
-        { "symbolic link loop", Damage::SymlinkLoop },
-        { "dangling link", Damage::Dangling },
-        { "link to /dev/zero", Damage::Device },
-        { "link to a good library", Damage::GoodLink },
-        { "empty file", Damage::Empty },
-        { "cut short", Damage::Truncated },
-    };
+    const Damage damages[] = { Damage::None, Damage::Missing, Damage::Mode000, Damage::Fifo,
+        Damage::Directory, Damage::SymlinkLoop, Damage::Dangling, Damage::Device, Damage::GoodLink,
+        Damage::Empty, Damage::Truncated, Damage::ZeroTail, Damage::ProcFile };
     for (bool box : { false, true }) {
-        for (auto [name, damage] : damages)
-            QTest::addRow("%s: %s", box ? "box" : "wizard", name) << box << damage;
+        for (Damage damage : damages)
+            QTest::addRow(
+                "%s: %s", box ? "box" : "wizard", damageName(damage, "library").constData())
+                << box << damage;
     }
 }
 
@@ -79,7 +66,7 @@ void TestDamagedPlugins::damagedLibrary()
         h.trigger("Personal_Jsp");
     } else {
         h.clickRow(1);
-        QVERIFY(h.window->CurrentIsWizard);
+        QVERIFY(h.window->currentIsWizard());
     }
 
     if (fifo)
@@ -98,7 +85,7 @@ void TestDamagedPlugins::damagedLibrary()
                 qPrintable(text));
         else
             QCOMPARE(text, u"加載該特效失敗！"_s);
-        QCOMPARE(h.seam.messages[0].style, 0x10u);
+        QCOMPARE(h.seam.messages[0].style, ErrorBox);
         QVERIFY(log.calls().isEmpty());
         h.seam.messages.clear();
     }

@@ -26,6 +26,7 @@ private Q_SLOTS:
 
     void parsesSitemaps_data();
     void parsesSitemaps();
+    void contentsStopAtTheirCap();
 
     void readsSystemInformation();
     void readsObjects_data();
@@ -63,10 +64,13 @@ void TestHelpChm::normalizesReferences_data()
     QTest::newRow("ms-its form") << u"ms-its:ghelp.chm::/sub/a.html"_s << u"/sub/a.html"_s;
     QTest::newRow("MSITStore form")
         << u"mk:@MSITStore:C:\\x\\ghelp.chm::\\a.html"_s << u"/a.html"_s;
+    QTest::newRow("two separators: the last one counts")
+        << u"ms-its:a.chm::/x::/b.html"_s << u"/b.html"_s;
     QTest::newRow("own scheme") << u"chm:/a.html#b"_s << u"/a.html"_s;
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("root only") << u"/"_s << QString();
     QTest::newRow("fragment only") << u"#part"_s << QString();
+    QTest::newRow("long climb") << u"../"_s.repeated(5000) + u"a.html"_s << u"/a.html"_s;
 }
 
 void TestHelpChm::normalizesReferences()
@@ -142,6 +146,15 @@ void TestHelpChm::parsesSitemaps_data()
     QTest::newRow("entities and a '>' inside quotes")
         << QByteArray("<UL>" + item("A &amp; B &#x4E00; &lt;x&gt;", "a.html#p>q") + "</UL>")
         << u"A & B \u4E00 <x>=a.html#p>q"_s;
+    QTest::newRow("entities only within a short window")
+        << QByteArray("<UL>" + item("a&&amp;b &amp c &#x4E00 d &ampxxxxxxxxxxxx;", "a") + "</UL>")
+        << u"a&&b &amp c &#x4E00 d &ampxxxxxxxxxxxx;=a"_s;
+    QTest::newRow("attributes past the sixteenth ignored") << QByteArray(
+        "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"A\">"
+        "<param "
+        + QByteArray("x=1 ").repeated(16)
+        + "name=\"Local\" value=\"a.html\">"
+          "</OBJECT></UL>") << u"A="_s;
     QTest::newRow("comments skipped") << QByteArray(
         "<UL><!-- " + item("Hidden", "h.html") + " -->" + item("A", "a.html") + "</UL>")
                                       << u"A=a.html"_s;
@@ -174,6 +187,14 @@ void TestHelpChm::parsesSitemaps()
         return;
     }
     QCOMPARE(helptest::describe(entries), tree);
+}
+
+void TestHelpChm::contentsStopAtTheirCap()
+{
+    const QByteArray entry = "<OBJECT type=text/sitemap><param name=Name value=e></OBJECT>";
+    const QList<TocEntry> entries = parseSitemap(entry.repeated(100050));
+    QCOMPARE(entries.size(), 100000);
+    QCOMPARE(entries.first().name, u"e"_s);
 }
 
 void TestHelpChm::readsSystemInformation()

@@ -3,6 +3,8 @@
 #include <QTextDocument>
 
 #include "catalogue/big5.h"
+#include "chmfixture.h"
+#include "help/chmclient.h"
 #include "help/chmfile.h"
 #include "help/objectpath.h"
 #include "help/pagetext.h"
@@ -18,6 +20,7 @@ class TestHelpManual : public QObject
 private Q_SLOTS:
     void initTestCase();
     void describesItself();
+    void readsThroughTheHelper();
     void pagesAreCleanBig5();
     void contentsReachEveryPage();
     void linksAndPicturesResolveInside();
@@ -140,6 +143,8 @@ void TestHelpManual::explainsEveryCommand_data()
         u"軟件幫助(&H)"_s,
         u"代碼字體(&F)..."_s,
         u"背景顏色(&C).."_s,
+        u"網頁編碼：Big5"_s,
+        u"網頁編碼：UTF-8"_s,
         u"退出程序(&X)"_s,
         u"複製(&C)"_s,
         u"貼上(&V)"_s,
@@ -152,6 +157,8 @@ void TestHelpManual::explainsEveryCommand_data()
         u"咨詢信箱(&E)"_s,
         u"Orvex主頁(&H)"_s,
         u"關於本軟件(&A)..."_s,
+        u"搜尋特效(&S)…"_s,
+        u"語法著色"_s,
         // category buttons and the count label
         u"精靈特效"_s,
         u"時間特效"_s,
@@ -188,7 +195,8 @@ void TestHelpManual::explainsEveryCommand_data()
         u"文件已經存在,是否覆蓋?"_s,
         u"加載錯誤，請到"_s,
         u"重新下載程序！"_s,
-        u"網頁文件(*.htm)"_s,
+        u"網頁文件(*.htm *.html)"_s,
+        u"無法記住網頁編碼的設定"_s,
         u"jsp.vrn"_s,
         u"personal.vrn"_s,
         u"personaladd.vrn"_s,
@@ -205,6 +213,21 @@ void TestHelpManual::explainsEveryCommand()
 {
     QFETCH(QString, text);
     QVERIFY(m_allText.contains(text));
+}
+
+// The helper laid beside the program reads the manual as the program's own reader does.
+void TestHelpManual::readsThroughTheHelper()
+{
+    ChmClient client(QStringLiteral(VANTELLE_RUN_DIR "/vantelle-chm"));
+    QCOMPARE(client.open(QStringLiteral(VANTELLE_RUN_DIR "/ghelp.chm")), ChmClient::Opened::Yes);
+    QCOMPARE(client.title(), m_chm.title());
+    QCOMPARE(client.defaultTopic(), m_chm.defaultTopic());
+    QCOMPARE(
+        helptest::describe(client.tableOfContents()), helptest::describe(m_chm.tableOfContents()));
+    QCOMPARE(client.objectPaths(), m_chm.objectPaths());
+    for (const QString &page : std::as_const(m_pages))
+        QCOMPARE(client.read(page), m_chm.read(page));
+    QCOMPARE(client.failure(), ChmClient::Failure::None);
 }
 
 QTEST_MAIN(TestHelpManual)

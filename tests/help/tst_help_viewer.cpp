@@ -12,11 +12,20 @@
 #include "help/chmfile.h"
 #include "help/helpbrowser.h"
 #include "help/helpviewer.h"
+#include "help/helpwindowslot.h"
 
 using namespace vantelle::help;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QString helper = QStringLiteral(VANTELLE_RUN_DIR "/vantelle-chm");
+
+// A viewer that reads through the helper of the runnable folder.
+struct Viewer : HelpViewer
+{
+    Viewer() { setHelperPath(helper); }
+};
 
 QString shownPath(const HelpViewer &viewer)
 {
@@ -95,6 +104,7 @@ private Q_SLOTS:
     void otherFileReplacesTheShownOne();
     void helpWindowDoesNotKeepProgramRunning();
     void closedWindowIsMadeAnew();
+    void windowGoesWithItsSlot();
 
 private:
     QTemporaryDir m_dir;
@@ -120,12 +130,12 @@ void TestHelpViewer::initTestCase()
 
 void TestHelpViewer::cleanupTestCase()
 {
-    delete helpViewer();
+    QVERIFY(helpWindows().isEmpty());
 }
 
 void TestHelpViewer::opensAtDefaultTopic()
 {
-    HelpViewer viewer;
+    Viewer viewer;
     QVERIFY(viewer.openFile(m_first));
     QCOMPARE(viewer.windowTitle(), u"第一份說明"_s);
     QCOMPARE(viewer.browser()->source(), QUrl(u"chm:/index.html"_s));
@@ -138,7 +148,7 @@ void TestHelpViewer::opensAtDefaultTopic()
 
 void TestHelpViewer::contentsEntryShowsItsPage()
 {
-    HelpViewer viewer;
+    Viewer viewer;
     QVERIFY(viewer.openFile(m_first));
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -158,7 +168,7 @@ void TestHelpViewer::contentsEntryShowsItsPage()
 
 void TestHelpViewer::headingWithoutPageOnlyFolds()
 {
-    HelpViewer viewer;
+    Viewer viewer;
     QVERIFY(viewer.openFile(m_first));
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -172,7 +182,7 @@ void TestHelpViewer::headingWithoutPageOnlyFolds()
 
 void TestHelpViewer::relativeLinkAndPictureResolveInside()
 {
-    HelpViewer viewer;
+    Viewer viewer;
     QVERIFY(viewer.openFile(m_first));
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -194,7 +204,7 @@ void TestHelpViewer::relativeLinkAndPictureResolveInside()
 
 void TestHelpViewer::backAndForward()
 {
-    HelpViewer viewer;
+    Viewer viewer;
     QVERIFY(viewer.openFile(m_first));
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -226,7 +236,7 @@ void TestHelpViewer::backAndForward()
 
 void TestHelpViewer::missingPageSaysSo()
 {
-    HelpViewer viewer;
+    Viewer viewer;
     QVERIFY(viewer.openFile(m_first));
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -237,7 +247,7 @@ void TestHelpViewer::missingPageSaysSo()
 
 void TestHelpViewer::webLinksGoToTheHandler()
 {
-    HelpViewer viewer;
+    Viewer viewer;
     QList<QUrl> opened;
     viewer.setLinkHandler([&](const QUrl &url) { opened << url; });
     QVERIFY(viewer.openFile(m_first));
@@ -251,7 +261,7 @@ void TestHelpViewer::webLinksGoToTheHandler()
 // The third page points at a green picture beside the help file with a file: URL.
 void TestHelpViewer::neverReadsLocalFiles()
 {
-    HelpViewer viewer;
+    Viewer viewer;
     QVERIFY(viewer.openFile(m_first));
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -265,7 +275,7 @@ void TestHelpViewer::neverReadsLocalFiles()
 
 void TestHelpViewer::keepsPageWhenOtherFileFails()
 {
-    HelpViewer viewer;
+    Viewer viewer;
     QVERIFY(viewer.openFile(m_first));
     viewer.showTopic(u"sub/Page2.html"_s);
     QVERIFY(!viewer.openFile(m_dir.filePath(u"first/index.html"_s)));
@@ -276,17 +286,19 @@ void TestHelpViewer::keepsPageWhenOtherFileFails()
 
 void TestHelpViewer::missingFileOpensNothing()
 {
-    showHelpFile(m_dir.filePath(u"no-such.chm"_s));
-    showHelpFile(m_dir.filePath(u"first/index.html"_s));
-    showHelpFile(QString());
-    QVERIFY(!helpViewer());
+    HelpWindowSlot slot({}, helper);
+    slot.show(m_dir.filePath(u"no-such.chm"_s));
+    slot.show(m_dir.filePath(u"first/index.html"_s));
+    slot.show(QString());
+    QVERIFY(!slot.viewer());
     QVERIFY(helpWindows().isEmpty());
 }
 
 void TestHelpViewer::secondRequestRaisesTheSameWindow()
 {
-    showHelpFile(m_first);
-    HelpViewer *viewer = helpViewer();
+    HelpWindowSlot slot({}, helper);
+    slot.show(m_first);
+    HelpViewer *viewer = slot.viewer();
     QVERIFY(viewer);
     QVERIFY(viewer->isVisible());
     QVERIFY(viewer->isWindow());
@@ -295,8 +307,8 @@ void TestHelpViewer::secondRequestRaisesTheSameWindow()
 
     viewer->showTopic(u"sub/Page2.html"_s);
     viewer->showMinimized();
-    showHelpFile(m_first);
-    QCOMPARE(helpViewer(), viewer);
+    slot.show(m_first);
+    QCOMPARE(slot.viewer(), viewer);
     QCOMPARE(helpWindows(), QList<HelpViewer *> { viewer });
     QVERIFY(!(viewer->windowState() & Qt::WindowMinimized));
     // Asked again, it shows the default topic; Back returns to where the reader was.
@@ -304,49 +316,66 @@ void TestHelpViewer::secondRequestRaisesTheSameWindow()
     QTest::mouseClick(viewer->findChild<QToolButton *>(u"HelpBack"_s), Qt::LeftButton);
     QCOMPARE(shownPath(*viewer), u"/sub/Page2.html"_s);
 
-    showHelpFile(m_dir.filePath(u"no-such.chm"_s));
-    QCOMPARE(helpViewer(), viewer);
+    slot.show(m_dir.filePath(u"no-such.chm"_s));
+    QCOMPARE(slot.viewer(), viewer);
     QCOMPARE(shownPath(*viewer), u"/sub/Page2.html"_s);
 }
 
 void TestHelpViewer::otherFileReplacesTheShownOne()
 {
-    HelpViewer *viewer = helpViewer();
+    QList<QUrl> opened;
+    HelpWindowSlot slot([&](const QUrl &url) { opened << url; }, helper);
+    slot.show(m_first);
+    HelpViewer *viewer = slot.viewer();
     QVERIFY(viewer);
-    viewer->showDefaultTopic();
-    QCOMPARE(shownPath(*viewer), u"/index.html"_s);
-    showHelpFile(m_second);
-    QCOMPARE(helpViewer(), viewer);
+    viewer->showTopic(u"sub/Page2.html"_s);
+    slot.show(m_second);
+    QCOMPARE(slot.viewer(), viewer);
     QCOMPARE(viewer->windowTitle(), u"第二份說明"_s);
     // Both files have index.html as their default topic: the page must still be reloaded.
+    QCOMPARE(shownPath(*viewer), u"/index.html"_s);
     QVERIFY(viewer->browser()->toPlainText().contains(u"第二份說明"_s));
     QVERIFY(!viewer->findChild<QToolButton *>(u"HelpBack"_s)->isEnabled());
 
-    QList<QUrl> opened;
-    setExternalLinkHandler([&](const QUrl &url) { opened << url; });
+    // The window the slot made hands web links to the slot's handler.
     QVERIFY(clickLink(viewer->browser(), u"http://example.com/manual"_s));
-    setExternalLinkHandler({});
-    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened, QList<QUrl> { QUrl(u"http://example.com/manual"_s) });
 }
 
 void TestHelpViewer::helpWindowDoesNotKeepProgramRunning()
 {
-    HelpViewer *viewer = helpViewer();
-    QVERIFY(viewer);
-    QVERIFY(!viewer->testAttribute(Qt::WA_QuitOnClose));
+    HelpWindowSlot slot({}, helper);
+    slot.show(m_first);
+    QVERIFY(slot.viewer());
+    QVERIFY(!slot.viewer()->testAttribute(Qt::WA_QuitOnClose));
 }
 
 void TestHelpViewer::closedWindowIsMadeAnew()
 {
-    QPointer<HelpViewer> viewer = helpViewer();
+    HelpWindowSlot slot({}, helper);
+    slot.show(m_first);
+    QPointer<HelpViewer> viewer = slot.viewer();
     QVERIFY(viewer);
     viewer->close();
     QTRY_VERIFY(!viewer);
-    QVERIFY(!helpViewer());
-    showHelpFile(m_first);
-    QVERIFY(helpViewer());
-    QCOMPARE(helpViewer()->windowTitle(), u"第一份說明"_s);
+    QVERIFY(!slot.viewer());
+    slot.show(m_first);
+    QVERIFY(slot.viewer());
+    QCOMPARE(slot.viewer()->windowTitle(), u"第一份說明"_s);
     QCOMPARE(helpWindows().size(), 1);
+}
+
+void TestHelpViewer::windowGoesWithItsSlot()
+{
+    QPointer<HelpViewer> viewer;
+    {
+        HelpWindowSlot slot({}, helper);
+        slot.show(m_first);
+        viewer = slot.viewer();
+        QVERIFY(viewer);
+    }
+    QVERIFY(!viewer);
+    QVERIFY(helpWindows().isEmpty());
 }
 
 QTEST_MAIN(TestHelpViewer)

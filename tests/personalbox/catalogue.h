@@ -4,43 +4,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include "catalogue/big5.h"
-#include "catalogue/exedir.h"
 #include "catalogue/listing.h"
 #include "catalogue/records.h"
+#include "fixture.h"
+#include "folders/personalpath.h"
 
-// A folder laid out like the one beside the executable, owned by one test.
-class Catalogue
+// The fixture with what the personal box's tests look at: the personal index, the
+// personal code files, and the list and records the host reads from them.
+class Catalogue : public Fixture
 {
 public:
-    Catalogue() { QDir(m_dir.path()).mkpath(QStringLiteral("system")); }
-
-    vantelle::ExeDir exeDir() const { return vantelle::ExeDir(root()); }
-    QString root() const { return m_dir.path() + u'/'; }
-    QString path(const QString &relative) const { return root() + relative; }
     QString indexPath() const { return path(QStringLiteral("system/personal.vrn")); }
 
-    void write(const QString &relative, const QByteArray &bytes) const
-    {
-        const QString file = path(relative);
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile out(file);
-        QVERIFY2(out.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file));
-        QCOMPARE(out.write(bytes), bytes.size());
-    }
     void writeIndex(const QByteArray &bytes) const
     {
         write(QStringLiteral("system/personal.vrn"), bytes);
     }
-    static QByteArray read(const QString &file)
-    {
-        QFile in(file);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-    QByteArray index() const { return read(indexPath()); }
+    QByteArray index() const { return readFile(indexPath()); }
     QStringList codeFiles() const
     {
         return QDir(path(QStringLiteral("personal"))).entryList(QDir::Files | QDir::Hidden);
@@ -59,13 +41,11 @@ public:
     // The code file the host opens for effect `number`.
     QString hostPath(int number) const
     {
-        return QFile::decodeName(vantelle::PersonalRecordPath(exeDir(), number));
+        return vantelle::resolvePersonalPath(
+            exeDir(), vantelle::PersonalRecordPath(exeDir(), number));
     }
     QByteArray hostRecord(int number) const
     {
         return vantelle::ReadEffectRecord(exeDir(), vantelle::EffectCategory::Personal, number);
     }
-
-private:
-    QTemporaryDir m_dir;
 };

@@ -19,6 +19,7 @@ public:
         std::deque<bool> confirmAnswers;
         std::deque<SaveChoice> saveAnswers;
         std::deque<QString> fileNames;
+        std::deque<QString> saveNames;
     };
 
     explicit FakePrompter(Log *log)
@@ -42,6 +43,12 @@ public:
         if (m_log->fileNames.empty())
             return std::nullopt;
         return take(m_log->fileNames, QString());
+    }
+    std::optional<QString> saveFileName(QWidget *, const QString &, const QString &) override
+    {
+        if (m_log->saveNames.empty())
+            return std::nullopt;
+        return take(m_log->saveNames, QString());
     }
     void openUrl(const QUrl &url) override { m_log->opened.append(url); }
 

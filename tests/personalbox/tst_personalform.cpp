@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -7,10 +9,14 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "catalogue.h"
+#include "catalogue/charset.h"
 #include "fakeprompter.h"
 #include "personalboxform.h"
 #include "personalstore.h"
+#include "settings/usersettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace vantelle;
@@ -102,10 +108,21 @@ private Q_SLOTS:
     void moveFollowsTheEndsAndKeepsEdits();
     void importFillsTheEditor_data();
     void importFillsTheEditor();
+    void importUtf8Page_data();
+    void importUtf8Page();
+    void importDeclaredEncoding();
     void previewOpensTheWrittenPage();
     void blankRowsAreShownAndDroppedOnSave();
     void keepsUnsavedEditsForNextTime_data();
     void keepsUnsavedEditsForNextTime();
+    void offersToReloadAfterAnotherWindowsChange();
+    void reportsADamagedIndex_data();
+    void reportsADamagedIndex();
+    void importRefusesWhatIsNoFile_data();
+    void importRefusesWhatIsNoFile();
+    void previewReplacesALink();
+    void asksWhenNoDraftCanBeKept_data();
+    void asksWhenNoDraftCanBeKept();
 };
 
 void TestPersonalForm::fillsThePanelAndFollowsIt()
@@ -141,7 +158,7 @@ void TestPersonalForm::addsAnEffect()
 
     QCOMPARE(box.log.warnings, QStringList());
     QCOMPARE(box.catalogue.hostNames(), QStringList { u"時鐘"_s });
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), QByteArray("<b>now</b>"));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), QByteArray("<b>now</b>"));
     QCOMPARE(box.rows(), QStringList { u"時鐘"_s });
     QCOMPARE(box.list()->currentRow(), 0);
     QVERIFY(!box.form->hasUnsavedEdits());
@@ -193,7 +210,7 @@ void TestPersonalForm::asksAboutUnsavedEdits()
 
     QCOMPARE(box.log.questions.size(), 1);
     QVERIFY(box.log.questions[0].contains(u"「A」"_s));
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), storedCode);
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), storedCode);
     QCOMPARE(box.list()->currentRow(), rowAfter);
     QCOMPARE(box.code()->toPlainText(), rowAfter == 1 ? u"code of B"_s : u"changed"_s);
 }
@@ -267,7 +284,72 @@ void TestPersonalForm::importFillsTheEditor()
     QCOMPARE(box.name()->text(), QFileInfo(fileName).completeBaseName());
 
     box.click("PushButton_Save");
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), big5::encode(code));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), big5::encode(code));
+}
+
+void TestPersonalForm::importUtf8Page_data()
+{
+    QTest::addColumn<bool>("utf8"); // the page encoding chosen in the settings menu
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("notes"); // what the status line says about storing it
+    QTest::newRow("Big5")
+        << false
+        << QByteArray("<meta charset=\"big5\">\r\n<p>\xA4\xA4\xA4\xE5 &#128512;</p>\r\n"
+                      "<script>alert(\"\\u{1F600}\")</script>")
+        << u"儲存時，程式碼宣告的編碼「utf-8」會改為「big5」。Big5 無法容納下列字元"_s;
+    QTest::newRow("UTF-8") << true << QByteArray() << QString();
+}
+
+void TestPersonalForm::importUtf8Page()
+{
+    QFETCH(bool, utf8);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, notes);
+    const QString text
+        = u"<meta charset=\"utf-8\">\n<p>中文 😀</p>\n<script>alert(\"😀\")</script>"_s;
+    const QByteArray page = QString(text).replace(u"\n"_s, u"\r\n"_s).toUtf8();
+    if (stored.isEmpty())
+        stored = page; // UTF-8 stays as it came
+    Box box;
+    settings::UserSettings().setPageEncoding(
+        utf8 ? charset::PageEncoding::Utf8 : charset::PageEncoding::Big5);
+    box.catalogue.write(u"outside/page.html"_s, page);
+    box.log.fileNames.push_back(box.catalogue.path(u"outside/page.html"_s));
+    box.click("PushButton_Import");
+    QCOMPARE(box.code()->toPlainText(), text);
+    const QString status = box.find<QLabel>("Label_Status")->text();
+    QVERIFY2(notes.isEmpty() ? !status.contains(u"儲存時"_s) : status.contains(notes),
+        qPrintable(status));
+    QCOMPARE(status.contains(u"😀 (U+1F600)"_s), !utf8);
+    // The notes name tags; shown as rich text they would vanish.
+    QCOMPARE(box.find<QLabel>("Label_Status")->textFormat(), Qt::PlainText);
+
+    box.click("PushButton_Save");
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), stored);
+    // The editor, a reopened box and the host read back what was stored.
+    QString readBack = charset::decodeDeclared(stored);
+    readBack.replace(u"\r\n"_s, u"\n"_s);
+    QCOMPARE(box.code()->toPlainText(), readBack);
+    box.reopen();
+    QCOMPARE(box.code()->toPlainText(), readBack);
+    QVERIFY(!box.form->hasUnsavedEdits());
+    // The box's preview is that page.
+    box.click("PushButton_Preview");
+    QCOMPARE(Catalogue::readFile(box.catalogue.path(u"images/personalbox-preview.htm"_s)), stored);
+}
+
+void TestPersonalForm::importDeclaredEncoding()
+{
+    // windows-1252 bytes are no UTF-8; the page says what they are.
+    Box box;
+    box.catalogue.write(
+        u"outside/cafe.htm"_s, "<meta charset=\"windows-1252\"><p>caf\xE9 \x80</p>");
+    box.log.fileNames.push_back(box.catalogue.path(u"outside/cafe.htm"_s));
+    box.click("PushButton_Import");
+    QCOMPARE(box.code()->toPlainText(), u"<meta charset=\"windows-1252\"><p>café €</p>"_s);
+    box.click("PushButton_Save");
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)),
+        QByteArray("<meta charset=\"big5\"><p>caf&#233; \xA3\xE1</p>"));
 }
 
 void TestPersonalForm::previewOpensTheWrittenPage()
@@ -278,8 +360,8 @@ void TestPersonalForm::previewOpensTheWrittenPage()
     box.click("PushButton_Preview");
     const QString page = box.catalogue.path(u"images/personalbox-preview.htm"_s);
     QCOMPARE(box.log.opened, QList<QUrl> { QUrl::fromLocalFile(page) });
-    QCOMPARE(Catalogue::read(page), QByteArray("<i>draft</i>"));
-    QCOMPARE(Catalogue::read(box.catalogue.hostPath(1)), QByteArray("code of A"));
+    QCOMPARE(Catalogue::readFile(page), QByteArray("<meta charset=\"big5\">\r\n<i>draft</i>"));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), QByteArray("code of A"));
 }
 
 void TestPersonalForm::blankRowsAreShownAndDroppedOnSave()
@@ -315,10 +397,10 @@ void TestPersonalForm::keepsUnsavedEditsForNextTime()
     type(box.name(), u"!"_s);
     box.code()->selectAll();
     QTest::keyClicks(box.code(), u"half done"_s);
-    const QByteArray stored = Catalogue::read(box.catalogue.indexPath());
+    const QByteArray stored = Catalogue::readFile(box.catalogue.indexPath());
     delete box.form;
     box.form = nullptr;
-    QCOMPARE(Catalogue::read(box.catalogue.indexPath()), stored); // nothing saved silently
+    QCOMPARE(Catalogue::readFile(box.catalogue.indexPath()), stored); // nothing saved silently
     if (changedMeanwhile) {
         PersonalStore other(box.catalogue.exeDir());
         other.load();
@@ -337,6 +419,148 @@ void TestPersonalForm::keepsUnsavedEditsForNextTime()
     box.reopen();
     QCOMPARE(box.catalogue.codeFiles().size(), changedMeanwhile ? 3 : 2);
     QVERIFY(!box.form->hasUnsavedEdits());
+}
+
+void TestPersonalForm::offersToReloadAfterAnotherWindowsChange()
+{
+    Box box({ u"X"_s });
+    PersonalStore other(box.catalogue.exeDir());
+    other.load();
+    QVERIFY(other.update(0, u"Other"_s, std::nullopt).ok);
+
+    box.code()->selectAll();
+    QTest::keyClicks(box.code(), u"typed"_s);
+    box.log.confirmAnswers.push_back(true);
+    box.click("PushButton_Save");
+    QCOMPARE(box.log.warnings, QStringList());
+    QCOMPARE(box.log.questions.size(), 1);
+    QVERIFY2(box.log.questions[0].contains(u"重新載入"_s), qPrintable(box.log.questions[0]));
+    // The other window's list, with what was typed still in the editor.
+    QCOMPARE(box.rows(), QStringList { u"Other"_s });
+    QCOMPARE(box.catalogue.hostNames(), QStringList { u"Other"_s });
+    QCOMPARE(box.name()->text(), u"X"_s);
+    QCOMPARE(box.code()->toPlainText(), u"typed"_s);
+    // Its effect is gone, so the edits are saved as a new one.
+    box.click("PushButton_Save");
+    QCOMPARE(box.catalogue.hostNames(), (QStringList { u"Other"_s, u"X"_s }));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(2)), QByteArray("typed"));
+}
+
+void TestPersonalForm::reportsADamagedIndex_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("count of two billion") << u"count"_s << u"已損壞"_s;
+    QTest::newRow("FIFO") << u"fifo"_s << u"無法讀取"_s;
+    QTest::newRow("link to /dev/zero") << u"/dev/zero"_s << u"無法讀取"_s;
+    QTest::newRow("link to /proc/self/pagemap") << u"/proc/self/pagemap"_s << u"無法讀取"_s;
+}
+
+void TestPersonalForm::reportsADamagedIndex()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, says);
+    Catalogue catalogue;
+    const QByteArray local = QFile::encodeName(catalogue.indexPath());
+    if (damage == u"count"_s)
+        catalogue.writeIndex(
+            "[Personal]\r\nNumber=2000000000\r\nPersonal2000000000=0|far|0|/f|\r\n");
+    else if (damage == u"fifo"_s)
+        QCOMPARE(::mkfifo(local.constData(), 0644), 0);
+    else
+        QVERIFY(QFile::link(damage, catalogue.indexPath()));
+    FakePrompter::Log log;
+    QWidget panel;
+    panel.resize(486, 367);
+    auto *form
+        = new PersonalBoxForm(&panel, catalogue.exeDir(), std::make_unique<FakePrompter>(&log));
+    QCOMPARE(log.warnings.size(), 1);
+    QVERIFY2(log.warnings[0].contains(says), qPrintable(log.warnings[0]));
+    QVERIFY2(log.warnings[0].contains(catalogue.indexPath()), qPrintable(log.warnings[0]));
+    QVERIFY(form->findChild<QLabel *>(u"Label_Status"_s)->text().contains(says));
+    QVERIFY(form->findChild<QListWidget *>(u"ListWidget_Effects"_s)->count()
+        <= CategoryListing::MaxRows);
+}
+
+void TestPersonalForm::importRefusesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("button"); // one effect's code, or a pack of effects
+    QTest::addColumn<QString>("kind");
+    for (const char *button : { "PushButton_Import", "PushButton_ImportAll" }) {
+        for (const char *kind : { "FIFO", "/dev/zero", "/proc/self/pagemap", "directory" })
+            QTest::addRow("%s: %s", button, kind)
+                << QString::fromLatin1(button) << QString::fromLatin1(kind);
+    }
+}
+
+void TestPersonalForm::importRefusesWhatIsNoFile()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, kind);
+    Box box({ u"A"_s });
+    const QByteArray indexBefore = box.catalogue.index();
+    const QString path = box.catalogue.path(u"outside/effect.zip"_s);
+    QDir().mkpath(box.catalogue.path(u"outside"_s));
+    if (kind == u"FIFO"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    else if (kind == u"directory"_s)
+        QVERIFY(QDir().mkpath(path));
+    else
+        QVERIFY(QFile::link(kind, path));
+    box.log.fileNames.push_back(path);
+    box.click(button.toLatin1().constData());
+    QCOMPARE(box.log.warnings.size(), 1);
+    QVERIFY2(box.log.warnings[0].contains(path), qPrintable(box.log.warnings[0]));
+    QCOMPARE(box.code()->toPlainText(), u"code of A"_s);
+    QCOMPARE(box.catalogue.index(), indexBefore);
+}
+
+void TestPersonalForm::previewReplacesALink()
+{
+    Box box({ u"A"_s });
+    box.catalogue.write(u"outside/bashrc"_s, "precious");
+    const QString page = box.catalogue.path(u"images/personalbox-preview.htm"_s);
+    QDir().mkpath(box.catalogue.path(u"images"_s));
+    QVERIFY(QFile::link(box.catalogue.path(u"outside/bashrc"_s), page));
+    box.click("PushButton_Preview");
+    QCOMPARE(Catalogue::readFile(box.catalogue.path(u"outside/bashrc"_s)), QByteArray("precious"));
+    QVERIFY(!QFileInfo(page).isSymLink());
+    QCOMPARE(Catalogue::readFile(page), QByteArray("<meta charset=\"big5\">\r\ncode of A"));
+}
+
+void TestPersonalForm::asksWhenNoDraftCanBeKept_data()
+{
+    QTest::addColumn<SaveChoice>("answer");
+    QTest::addColumn<QByteArray>("storedCode");
+    QTest::addColumn<bool>("onClipboard");
+    QTest::newRow("save") << SaveChoice::Save << QByteArray("changed") << false;
+    QTest::newRow("discard") << SaveChoice::Discard << QByteArray("code of A") << false;
+    QTest::newRow("cancel: to the clipboard")
+        << SaveChoice::Cancel << QByteArray("code of A") << true;
+}
+
+void TestPersonalForm::asksWhenNoDraftCanBeKept()
+{
+    QFETCH(SaveChoice, answer);
+    QFETCH(QByteArray, storedCode);
+    QFETCH(bool, onClipboard);
+
+    Box box({ u"A"_s });
+    QGuiApplication::clipboard()->clear();
+    box.code()->selectAll();
+    QTest::keyClicks(box.code(), u"changed"_s);
+    // A folder where the draft file should go: the draft cannot be written, even by root.
+    QVERIFY(QDir().mkpath(box.catalogue.path(u"system/unsaved-edits.dat"_s)));
+    box.log.saveAnswers = { answer };
+    delete box.form;
+    box.form = nullptr;
+
+    QCOMPARE(box.log.questions.size(), 1);
+    QVERIFY2(box.log.questions[0].contains(u"system/unsaved-edits.dat"_s),
+        qPrintable(box.log.questions[0]));
+    QCOMPARE(Catalogue::readFile(box.catalogue.hostPath(1)), storedCode);
+    QCOMPARE(QGuiApplication::clipboard()->text() == u"changed"_s, onClipboard);
+    QCOMPARE(box.log.warnings.size(), onClipboard ? 1 : 0);
 }
 
 QTEST_MAIN(TestPersonalForm)

@@ -4,19 +4,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "librarymapped.h"
 #include "windowharness.h"
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-bool isMapped(const QString &path)
-{
-    QFile maps(u"/proc/self/maps"_s);
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path));
-}
-
-} // namespace
 
 class TestPersonalHost : public QObject
 {
@@ -59,7 +50,7 @@ void TestPersonalHost::addedEffectIsListedAfterTheCategoryClick()
     // Selecting the effect closes the box and shows the code it wrote.
     h.clickRow(0);
     QVERIFY(!panel->findChild<QWidget *>(u"PersonalBoxForm"_s));
-    QVERIFY(!isMapped(library));
+    QVERIFY(!libraryMapped(library));
     QCOMPARE(h.code()->toPlainText(), u"<b>tick</b>"_s);
     QVERIFY(h.seam.messages.isEmpty());
 }

@@ -5,20 +5,13 @@
 #include <dlfcn.h>
 
 #include "catalogue.h"
+#include "librarymapped.h"
 #include "personalstore.h"
 #include "vantelle_plugin.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-bool isMapped(const QString &path)
-{
-    QFile maps(u"/proc/self/maps"_s);
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return maps.readAll().contains(QFile::encodeName(path));
-}
 
 // The library as the host loads it: from <catalogue>/system/, by its full path.
 class LoadedBox
@@ -84,7 +77,7 @@ void TestPersonalPlugin::showsTheCatalogueItLivesInAndUnloads()
         LoadedBox box(m_library);
         QVERIFY2(box.loaded(), dlerror());
         QVERIFY(box.show && box.close);
-        QVERIFY(isMapped(m_library));
+        QVERIFY(libraryMapped(m_library));
         box.show(&panel);
 
         auto *list = panel.findChild<QListWidget *>(u"ListWidget_Effects"_s);
@@ -99,7 +92,7 @@ void TestPersonalPlugin::showsTheCatalogueItLivesInAndUnloads()
         box.close();
         QVERIFY(panel.findChildren<QObject *>().isEmpty());
         QCOMPARE(box.release(), 0);
-        QVERIFY2(!isMapped(m_library), "the library stayed mapped after dlclose");
+        QVERIFY2(!libraryMapped(m_library), "the library stayed mapped after dlclose");
         QCoreApplication::processEvents();
     }
 }
@@ -116,7 +109,7 @@ void TestPersonalPlugin::survivesThePanelGoingFirst()
     box.show(nullptr); // nothing to show in; nothing happens
     box.close();
     QCOMPARE(box.release(), 0);
-    QVERIFY(!isMapped(m_library));
+    QVERIFY(!libraryMapped(m_library));
 }
 
 QTEST_MAIN(TestPersonalPlugin)

@@ -6,8 +6,10 @@
 
 #include "catalogue.h"
 #include "catalogue/profile.h"
+#include "personalarchive.h"
 #include "personalindex.h"
 #include "personalstore.h"
+#include "settings/usersettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace vantelle;
@@ -90,6 +92,7 @@ private Q_SLOTS:
     void failedWriteKeepsEverything();
     void unreadableIndexIsNeverReplaced();
     void readsCodeWithLineEndsAndMissingFiles();
+    void utf8CodeFiles();
 };
 
 void TestPersonalStore::addWritesWhatTheHostReads()
@@ -105,14 +108,13 @@ void TestPersonalStore::addWritesWhatTheHostReads()
     QCOMPARE(result.index, 0);
 
     QCOMPARE(catalogue.hostNames(), QStringList { u"時鐘"_s });
+    // The record names its file relative to the data root, which the host resolves.
+    QCOMPARE(catalogue.hostRecord(1), "0|" + bytes(u"時鐘"_s) + "|0|personal/001.htm|");
     const QString path = catalogue.hostPath(1);
-    QVERIFY(QFileInfo(path).isAbsolute());
-    QCOMPARE(QFileInfo(path).absolutePath(), catalogue.path(u"personal"_s));
-    QCOMPARE(
-        catalogue.hostRecord(1), "0|" + bytes(u"時鐘"_s) + "|0|" + QFile::encodeName(path) + "|");
+    QCOMPARE(path, catalogue.path(u"personal/001.htm"_s));
     // The code is Big5 with CR LF, as the host's code box expects it.
-    QCOMPARE(Catalogue::read(path), big5::encode(code));
-    QVERIFY(Catalogue::read(path).contains("\r\n"));
+    QCOMPARE(Catalogue::readFile(path), big5::encode(code));
+    QVERIFY(Catalogue::readFile(path).contains("\r\n"));
     QVERIFY(catalogue.index().startsWith("[Personal]\r\nNumber=1\r\nPersonal001=0|"));
     verifyConsistent(catalogue);
 
@@ -138,8 +140,8 @@ void TestPersonalStore::addsGetFilesOfTheirOwn()
     QCOMPARE(catalogue.hostNames(), (QStringList { u"Old"_s, u"A"_s, u"B"_s }));
     QCOMPARE(catalogue.hostPath(2), catalogue.path(u"personal/003.htm"_s));
     QCOMPARE(catalogue.hostPath(3), catalogue.path(u"personal/004.htm"_s));
-    QCOMPARE(Catalogue::read(catalogue.path(u"personal/001.htm"_s)), QByteArray("not ours"));
-    QCOMPARE(Catalogue::read(catalogue.hostPath(3)), QByteArray("b"));
+    QCOMPARE(Catalogue::readFile(catalogue.path(u"personal/001.htm"_s)), QByteArray("not ours"));
+    QCOMPARE(Catalogue::readFile(catalogue.hostPath(3)), QByteArray("b"));
 }
 
 void TestPersonalStore::renameKeepsTheCodeFile()
@@ -156,7 +158,7 @@ void TestPersonalStore::renameKeepsTheCodeFile()
     QCOMPARE(result.index, 1);
     QCOMPARE(catalogue.hostNames(), (QStringList { u"A"_s, u"新名字"_s }));
     QCOMPARE(catalogue.hostPath(2), path);
-    QCOMPARE(Catalogue::read(path), QByteArray("code b"));
+    QCOMPARE(Catalogue::readFile(path), QByteArray("code b"));
     QCOMPARE(catalogue.codeFiles().size(), 2);
 }
 
@@ -173,7 +175,7 @@ void TestPersonalStore::editWritesNewCodeAndDropsTheOldFile()
     QCOMPARE(catalogue.hostNames(), QStringList { u"A2"_s });
     const QString newPath = catalogue.hostPath(1);
     QVERIFY(newPath != oldPath);
-    QCOMPARE(Catalogue::read(newPath), QByteArray("new\r\ncode"));
+    QCOMPARE(Catalogue::readFile(newPath), QByteArray("new\r\ncode"));
     QVERIFY(!QFile::exists(oldPath));
     QCOMPARE(catalogue.codeFiles().size(), 1);
 }
@@ -198,7 +200,7 @@ void TestPersonalStore::editKeepsFlagImagesAndForeignFiles()
     QCOMPARE(QFileInfo(path).absolutePath(), catalogue.path(u"personal"_s));
     QCOMPARE(RecordImageList(catalogue.exeDir(), EffectCategory::Personal, 1),
         (QList<QByteArray> { "2", "a.gif", "b.gif" }));
-    QCOMPARE(Catalogue::read(catalogue.path(u"elsewhere/clock.txt"_s)), QByteArray("outside"));
+    QCOMPARE(Catalogue::readFile(catalogue.path(u"elsewhere/clock.txt"_s)), QByteArray("outside"));
 }
 
 void TestPersonalStore::removeDeletesOnlyItsOwnFile_data()
@@ -255,7 +257,7 @@ void TestPersonalStore::moveSwapsNeighbours()
     QVERIFY(result.ok);
     QCOMPARE(result.index, 1);
     QCOMPARE(catalogue.hostNames(), (QStringList { u"A"_s, u"C"_s, u"B"_s }));
-    QCOMPARE(Catalogue::read(catalogue.hostPath(2)), QByteArray("C"));
+    QCOMPARE(Catalogue::readFile(catalogue.hostPath(2)), QByteArray("C"));
 
     result = store.move(0, 1);
     QCOMPARE(result.index, 1);
@@ -344,9 +346,10 @@ void TestPersonalStore::storesUnderFolders()
     const auto result = store.add(u"A"_s, u"code"_s);
     if (message.isEmpty()) {
         QVERIFY2(result.ok, qPrintable(result.message));
-        const QString path = QFile::decodeName(PersonalRecordPath(ExeDir(root), 1));
+        QCOMPARE(PersonalRecordPath(ExeDir(root), 1), QByteArray("personal/001.htm"));
+        const QString path = resolvePersonalPath(ExeDir(root), PersonalRecordPath(ExeDir(root), 1));
         QCOMPARE(path, root + u"personal/001.htm"_s);
-        QCOMPARE(Catalogue::read(path), QByteArray("code"));
+        QCOMPARE(Catalogue::readFile(path), QByteArray("code"));
         return;
     }
     QVERIFY(!result.ok);
@@ -394,9 +397,7 @@ void TestPersonalStore::keepsTheRestOfTheFile()
           "Personal001="
         + longRecord
         + "\r\n"
-          "Personal002=0|New|0|"
-        + QFile::encodeName(catalogue.hostPath(2))
-        + "|\r\n"
+          "Personal002=0|New|0|personal/001.htm|\r\n"
           "Comment = keep me\r\n"
           "Personal0002=not an effect key\r\n"
           "just a line\r\n"
@@ -507,7 +508,7 @@ void TestPersonalStore::failedWriteKeepsEverything()
     QCOMPARE(QDir(catalogue.path(u"system"_s)).entryList(QDir::Files | QDir::Hidden),
         QStringList { u"personal.vrn"_s });
     QCOMPARE(catalogue.codeFiles(), QStringList { u"001.htm"_s });
-    QCOMPARE(Catalogue::read(QString::fromUtf8(path)), QByteArray("old code"));
+    QCOMPARE(Catalogue::readFile(QString::fromUtf8(path)), QByteArray("old code"));
     QCOMPARE(store.count(), 1);
     QCOMPARE(store.effects()[0].name, u"Old"_s);
 }
@@ -539,6 +540,31 @@ void TestPersonalStore::readsCodeWithLineEndsAndMissingFiles()
     QVERIFY(!missing.found);
     QVERIFY(missing.message.contains(u"/no/such/file.htm"_s));
     QVERIFY(!store.readCode(2).found);
+}
+
+void TestPersonalStore::utf8CodeFiles()
+{
+    // Written in UTF-8 when the user chose it; read back, and carried in a pack, as written.
+    Catalogue catalogue;
+    settings::UserSettings().setPageEncoding(charset::PageEncoding::Utf8);
+    PersonalStore store(catalogue.exeDir());
+    store.load();
+    const QString code = u"<p>中文 😀</p>\n"_s;
+    QVERIFY(store.add(u"笑臉"_s, code).ok);
+    QCOMPARE(Catalogue::readFile(catalogue.hostPath(1)),
+        QByteArray("\xEF\xBB\xBF<p>\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80</p>\r\n"));
+    QCOMPARE(store.readCode(0).text, code);
+
+    const QString pack = catalogue.path(u"pack.zip"_s);
+    QVERIFY(personalbox::exportPersonalEffects(store, pack).error.isEmpty());
+    Catalogue other; // a machine of its own, where the user chose UTF-8 too
+    settings::UserSettings().setPageEncoding(charset::PageEncoding::Utf8);
+    PersonalStore target(other.exeDir());
+    target.load();
+    const auto summary
+        = personalbox::importPersonalEffects(target, pack, [](const QString &) { return false; });
+    QCOMPARE(summary.added, 1);
+    QCOMPARE(target.readCode(0).text, code);
 }
 
 QTEST_GUILESS_MAIN(TestPersonalStore)

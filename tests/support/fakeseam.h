@@ -4,8 +4,14 @@
 #include <QQueue>
 #include <QString>
 #include <QUrl>
+#include <QtTest>
 
 #include "platform/seam.h"
+
+// The two message box styles the program uses: its warnings and Save's overwrite question.
+inline constexpr unsigned ErrorBox = vantelle::platform::MbOk | vantelle::platform::MbIconError;
+inline constexpr unsigned QuestionBox
+    = vantelle::platform::MbYesNo | vantelle::platform::MbIconQuestion;
 
 // Records what the program asks of the user and the desktop, and answers from prepared
 // queues; an empty queue answers as a cancelled dialog (or OK / No for message boxes).
@@ -69,3 +75,12 @@ public:
     }
     void showHelp(const QString &chmPath) override { helpShown.append(chmPath); }
 };
+
+// The one warning an effect that cannot be shown gives.
+inline void verifyLoadFailed(const FakeSeam &seam)
+{
+    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].text, QStringLiteral("加載該特效失敗！"));
+    QCOMPARE(seam.messages[0].caption, QStringLiteral("警告"));
+    QCOMPARE(seam.messages[0].style, ErrorBox);
+}

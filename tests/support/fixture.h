@@ -10,10 +10,16 @@
 #include "catalogue/exedir.h"
 
 // A catalogue folder of the test's own, laid out like the folder beside the executable.
+// The user's remembered settings start empty for each fixture.
 class Fixture
 {
 public:
-    Fixture() { QDir(m_dir.path()).mkpath(QStringLiteral("images")); }
+    Fixture()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("images"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("system"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    }
 
     vantelle::ExeDir exeDir() const { return vantelle::ExeDir(m_dir.path() + u'/'); }
     QString root() const { return m_dir.path(); }
@@ -25,16 +31,17 @@ public:
         QDir().mkpath(QFileInfo(file).absolutePath());
         QFile out(file);
         QVERIFY2(out.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file));
-        out.write(bytes);
+        QCOMPARE(out.write(bytes), bytes.size());
     }
     // Text given in UTF-8, written as Big5 with CR LF line ends.
     void writeText(const QString &relative, const QString &text) const
     {
         write(relative, vantelle::big5::encode(text));
     }
-    QByteArray read(const QString &relative) const
+    QByteArray read(const QString &relative) const { return readFile(path(relative)); }
+    static QByteArray readFile(const QString &file)
     {
-        QFile in(path(relative));
+        QFile in(file);
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
 
@@ -50,4 +57,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_config;
 };

@@ -1,11 +1,14 @@
 // A plug-in for the host's tests. It appends each call to the file named by
 // VANTELLE_TEST_PLUGIN_LOG ("<name> ShowForm", ...), and behaves as its build asks:
 // TESTPLUGIN_NO_OUTPUT leaves OutputCode out, TESTPLUGIN_NO_CLOSE leaves CloseForm out,
-// TESTPLUGIN_THROWS makes ShowForm throw.
+// TESTPLUGIN_THROWS makes ShowForm throw, TESTPLUGIN_API_VERSION=N exports
+// VantellePluginApiVersion() giving N, TESTPLUGIN_PINNED calls std::to_string, whose
+// GNU unique symbol keeps the library mapped when it is built without -fno-gnu-unique.
 #include <QFile>
 #include <QLabel>
 
 #include <stdexcept>
+#include <string>
 
 #include "vantelle_plugin.h"
 
@@ -25,10 +28,20 @@ void logCall(const char *call)
 
 } // namespace
 
+#ifdef TESTPLUGIN_API_VERSION
+VANTELLE_PLUGIN_EXPORT int VantellePluginApiVersion()
+{
+    return TESTPLUGIN_API_VERSION;
+}
+#endif
+
 VANTELLE_PLUGIN_EXPORT void ShowForm(QWidget *panel)
 {
     logCall("ShowForm");
     form = new QLabel(QStringLiteral(TESTPLUGIN_NAME), panel);
+#ifdef TESTPLUGIN_PINNED
+    form->setText(QString::fromStdString(std::to_string(panel->width())));
+#endif
     form->setObjectName(QStringLiteral("TestPluginForm"));
     form->setGeometry(panel->rect());
     form->show();

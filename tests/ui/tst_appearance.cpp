@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QtTest>
 
-#include "ui/about.h"
+#include "ui/form_about.h"
 #include "windowharness.h"
 
 using namespace Qt::StringLiterals;
@@ -192,6 +192,8 @@ void TestAppearance::aboutIsModal()
     });
     // Shown again, it comes back where it was last.
     whileAboutShown(h, about, [&] { QCOMPARE(about.pos(), firstPlace + QPoint(30, 30)); });
+    // Closed, it gives the keyboard back to the main window (no window manager does).
+    QTRY_COMPARE(QApplication::activeWindow(), h.window.get());
 }
 
 void TestAppearance::aboutCloses_data()

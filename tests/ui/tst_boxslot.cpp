@@ -58,12 +58,12 @@ void TestBoxSlot::opens()
     writeCatalogue(h.fx);
     h.open();
     h.clickRow(1);
-    const int last = h.window->LastItemNumber;
+    const int last = h.window->lastItemNumber();
     h.trigger("Personal_Jsp");
     QCOMPARE(log.calls(), QStringList{u"nooutput ShowForm"_s});
     QVERIFY(h.window->pluginSlot().shown());
     QVERIFY(!outputCommandsEnabled(h));
-    QCOMPARE(h.window->LastItemNumber, last);
+    QCOMPARE(h.window->lastItemNumber(), last);
     QCOMPARE(h.selectedRow(), 1);
     QCOMPARE(h.code()->toPlainText(), u"plain"_s); // beneath the box's form
     QVERIFY(h.seam.messages.isEmpty());
@@ -117,7 +117,7 @@ void TestBoxSlot::loadFailure()
     QCOMPARE(h.seam.messages.size(), 1);
     QCOMPARE(h.seam.messages[0].text, Failure);
     QCOMPARE(h.seam.messages[0].caption, u"警告"_s);
-    QCOMPARE(h.seam.messages[0].style, 0x10u);
+    QCOMPARE(h.seam.messages[0].style, ErrorBox);
     QVERIFY(!h.window->pluginSlot().shown());
     QCOMPARE(log.calls().mid(0, 2), (QStringList{u"recorder ShowForm"_s, u"recorder CloseForm"_s}));
     QVERIFY(outputCommandsEnabled(h)); // they keep their state
@@ -164,14 +164,14 @@ void TestBoxSlot::outputStaysOffWithWizardFlag()
     h.open();
     h.clickRow(0);
     h.trigger("Personal_Jsp");
-    QVERIFY(h.window->CurrentIsWizard);
+    QVERIFY(h.window->currentIsWizard());
     QVERIFY(!outputCommandsEnabled(h));
     h.code()->setPlainText(u"kept"_s);
     h.window->SpeedButton_PreviewClick(); // even if reached, no OutputCode is called
     QCOMPARE(h.code()->toPlainText(), u"kept"_s);
     QVERIFY(!log.calls().join(u' ').contains(u"OutputCode"_s));
     h.clickRow(1);
-    QVERIFY(!h.window->CurrentIsWizard);
+    QVERIFY(!h.window->currentIsWizard());
     QVERIFY(outputCommandsEnabled(h));
 }
 

@@ -4,7 +4,12 @@
 #include <QLabel>
 #include <QtTest>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 #include "catalogue/big5.h"
+#include "librarymapped.h"
 #include "pluginlog.h"
 #include "windowharness.h"
 
@@ -35,27 +40,10 @@ private Q_SLOTS:
     void clearAndReselectRestartsWizard();
     void categorySwitchKeepsWizard();
     void ordinaryEffectClosesWizard();
+    void libraryLeftMappedIsReported();
 };
 
 namespace {
-
-bool libraryMapped(const QString &path)
-{
-    QFile maps(u"/proc/self/maps"_s);
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return maps.readAll().contains(QFile::encodeName(path));
-}
-
-const QString LoadFailed = u"加載該特效失敗！"_s;
-
-void verifyFailureMessage(const FakeSeam &seam)
-{
-    QCOMPARE(seam.messages.size(), 1);
-    QCOMPARE(seam.messages[0].text, LoadFailed);
-    QCOMPARE(seam.messages[0].caption, u"警告"_s);
-    QCOMPARE(seam.messages[0].style, 0x10u);
-}
 
 void verifyOutputCommandsEnabled(const WindowHarness &h, bool enabled)
 {
@@ -81,8 +69,8 @@ void writeWizards(const Fixture &fx, const QStringList &libraries)
     fx.writeText(u"system/jsp.vrn"_s, ini);
     fx.writeText(u"system/00%1.bos"_s.arg(libraries.size() + 1), u"plain code"_s);
     fx.writeText(u"time/001.bos"_s, u"time code"_s);
-    for (const QString &name : {u"recorder.vrn"_s, u"recorder2.vrn"_s, u"nooutput.vrn"_s,
-                                u"throwing.vrn"_s, u"notalib.vrn"_s})
+    for (const QString &name : { u"recorder.vrn"_s, u"recorder2.vrn"_s, u"nooutput.vrn"_s,
+             u"throwing.vrn"_s, u"notalib.vrn"_s, u"versioned.vrn"_s, u"future.vrn"_s })
         fx.installPlugin(name, name);
 }
 
@@ -156,9 +144,9 @@ void TestEffects::missingCodeFile()
     h.open();
     h.click("ToolButton_Time");
     h.clickRow(row);
-    verifyFailureMessage(h.seam);
+    verifyLoadFailed(h.seam);
     QCOMPARE(h.code()->toPlainText(), QString());
-    QVERIFY(!h.window->CurrentIsWizard);
+    QVERIFY(!h.window->currentIsWizard());
     verifyOutputCommandsEnabled(h, true);
 }
 
@@ -190,10 +178,10 @@ void TestEffects::personalEffects()
     h.clickRow(0);
     QCOMPARE(h.code()->toPlainText(), code);
     if (code.isEmpty())
-        verifyFailureMessage(h.seam);
+        verifyLoadFailed(h.seam);
     else
         QVERIFY(h.seam.messages.isEmpty());
-    QVERIFY(!h.window->CurrentIsWizard);
+    QVERIFY(!h.window->currentIsWizard());
 }
 
 void TestEffects::repeatedNotificationDoesNothing()
@@ -222,7 +210,7 @@ void TestEffects::clearedSelectionKeepsState()
     h.clickRow(0);
     h.fx.writeText(u"time/001.bos"_s, u"after"_s);
     h.clearSelection();
-    QCOMPARE(h.window->LastItemNumber, 0);
+    QCOMPARE(h.window->lastItemNumber(), 0);
     QCOMPARE(h.code()->toPlainText(), u"before"_s);
     h.clickRow(0); // handled anew: the file is read again
     QCOMPARE(h.code()->toPlainText(), u"after"_s);
@@ -246,18 +234,20 @@ void TestEffects::firstSelectionAfterCategoryLoad()
 void TestEffects::codeBoxRoundTripsBytes_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    // Big5 text, 四 and 育 (second byte '|'), bytes that are no Big5, a lead byte cut off.
+    // A page that declares Big5 is written as it was read. Big5 text, 四 and 育 (second
+    // byte '|'), bytes that are no Big5, a lead byte cut off.
+    const QByteArray declaration = "<meta charset=\"big5\">\r\n";
     const QByteArray sample = "<p>\xA4\xA4\xA4\xE5 \xA5\x7C \xA8\x7C</p>\r\n"
                               "\x80\xFF\xA1\x30 \xC8\xA4\r\n"
                               "\r\n"
                               "last line \xA4";
-    QTest::newRow("small") << sample;
+    QTest::newRow("small") << declaration + sample;
     // Long texts go into the box in groups of lines: they must come out the same.
     QByteArray large;
     for (int i = 0; large.size() < 300 * 1024; ++i)
         large += "<div id=\"n" + QByteArray::number(i) + "\">\xA4\xA4\xA4\xE5 \xA5\x7C</div>\r\n"
             + (i % 7 == 0 ? "\r\n" : "");
-    QTest::newRow("300 KB") << large + sample;
+    QTest::newRow("300 KB") << declaration + large + sample;
 }
 
 void TestEffects::codeBoxRoundTripsBytes()
@@ -283,6 +273,8 @@ void TestEffects::wizardStart_data()
     QTest::addColumn<QString>("library");
     QTest::addColumn<bool>("started");
     QTest::newRow("all three exports") << u"recorder.vrn"_s << true;
+    QTest::newRow("interface version 1 declared") << u"versioned.vrn"_s << true;
+    QTest::newRow("newer interface version") << u"future.vrn"_s << false;
     QTest::newRow("no OutputCode") << u"nooutput.vrn"_s << false;
     QTest::newRow("not a library") << u"notalib.vrn"_s << false;
     QTest::newRow("missing file") << u"absent.vrn"_s << false;
@@ -302,20 +294,24 @@ void TestEffects::wizardStart()
     h.fx.installPlugin(u"recorder.vrn"_s, u"../recorder.vrn"_s); // beside system/, for the escapes
     h.open();
     h.clickRow(0);
-    QVERIFY(h.window->CurrentIsWizard);
+    QVERIFY(h.window->currentIsWizard());
     QCOMPARE(h.window->pluginSlot().shown(), started);
     QCOMPARE(h.code()->toPlainText(), QString());
     verifyOutputCommandsEnabled(h, true);
     if (started) {
         QVERIFY(h.seam.messages.isEmpty());
         QVERIFY(pluginForm(h) && pluginForm(h)->isVisible());
-        QCOMPARE(log.calls(), QStringList{u"recorder ShowForm"_s});
+        QCOMPARE(log.calls(), QStringList { QFileInfo(library).baseName() + u" ShowForm"_s });
     } else {
-        verifyFailureMessage(h.seam);
+        verifyLoadFailed(h.seam);
         QVERIFY(!pluginForm(h));
         QVERIFY(!libraryMapped(h.fx.path(u"system/"_s + library)));
         QVERIFY(!libraryMapped(h.fx.path(u"recorder.vrn"_s)));
         QVERIFY(!log.calls().contains(u"recorder ShowForm"_s));
+        // A ShowForm that threw still gets its one CloseForm (the SDK header says so).
+        if (library == u"throwing.vrn")
+            QCOMPARE(log.calls(), (QStringList{u"throwing ShowForm"_s, u"throwing CloseForm"_s}));
+        QVERIFY(!log.calls().contains(u"future ShowForm"_s));
     }
     // Whatever happened, an ordinary effect is shown as usual afterwards.
     h.clickRow(1);
@@ -372,7 +368,7 @@ void TestEffects::categorySwitchKeepsWizard()
     h.clickRow(0);
     h.click("ToolButton_Time");
     QVERIFY(h.window->pluginSlot().shown());
-    QVERIFY(h.window->CurrentIsWizard);
+    QVERIFY(h.window->currentIsWizard());
     QVERIFY(pluginForm(h)->isVisible());
     QCOMPARE(log.calls(), QStringList{u"recorder ShowForm"_s});
 }
@@ -388,9 +384,38 @@ void TestEffects::ordinaryEffectClosesWizard()
     h.clickRow(0);
     QCOMPARE(log.calls(), (QStringList{u"recorder ShowForm"_s, u"recorder CloseForm"_s}));
     QCOMPARE(h.code()->toPlainText(), u"time code"_s);
-    QVERIFY(!h.window->CurrentIsWizard);
+    QVERIFY(!h.window->currentIsWizard());
     QVERIFY(!pluginForm(h));
     QVERIFY(!libraryMapped(h.fx.path(u"system/recorder.vrn"_s)));
+}
+
+void TestEffects::libraryLeftMappedIsReported()
+{
+    WindowHarness h;
+    writeWizards(h.fx, { u"pinned.vrn"_s, u"recorder.vrn"_s });
+    h.fx.installPlugin(u"pinned.vrn"_s, u"pinned.vrn"_s);
+    h.open();
+    QTemporaryFile err;
+    QVERIFY(err.open());
+    // Standard error goes to the file while the two wizards are closed.
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(err.handle(), STDERR_FILENO);
+    h.clickRow(0);
+    h.clickRow(1); // closes the pinned wizard
+    h.clickRow(2); // closes the well-built one
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    QVERIFY(err.seek(0)); // the writes through descriptor 2 moved the shared offset
+    const QByteArray said = err.readAll();
+
+    const QString pinned = h.fx.path(u"system/pinned.vrn"_s);
+    QVERIFY(libraryMapped(pinned)); // what the message is about
+    QVERIFY2(
+        said.contains(QByteArray(QFile::encodeName(pinned) + " is still mapped after dlclose")),
+        said.constData());
+    QVERIFY2(!said.contains("recorder.vrn"), said.constData());
 }
 
 QTEST_MAIN(TestEffects)

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void stepButtons();
     void stepButtonsOnEmptyList();
     void listClickSetsHint();
+    void hintSetWhenTheMessageBoxTookTheRelease();
     void drag_data();
     void drag();
     void closeUnloadsOnce_data();
@@ -65,14 +66,14 @@ void TestMainWindow::startUp()
     h.open();
     QCOMPARE(h.window->size(), QSize(700, 507));
     QVERIFY(h.window->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(h.window->windowTitle(), QStringLiteral("Vantellev3.6"));
+    QCOMPARE(h.window->windowTitle(), QStringLiteral("Vantellev" VANTELLE_VERSION));
     QCOMPARE(h.label(), QStringLiteral("精靈特效：2個"));
     QCOMPARE(h.rowCount(), 2);
     QCOMPARE(h.rowText(0), QStringLiteral("橫幅精靈"));
     QCOMPARE(h.selectedRow(), -1);
     QVERIFY(h.child<QToolButton>("ToolButton_Good")->isChecked());
-    QCOMPARE(h.window->LastItemNumber, -1);
-    QVERIFY(!h.window->CurrentIsWizard);
+    QCOMPARE(h.window->lastItemNumber(), -1);
+    QVERIFY(!h.window->currentIsWizard());
     QVERIFY(!h.window->pluginSlot().shown());
     QVERIFY(h.code()->toPlainText().startsWith(QStringLiteral("歡迎使用")));
     QVERIFY(h.seam.messages.isEmpty());
@@ -269,7 +270,7 @@ void TestMainWindow::stepButtons()
     QCOMPARE(h.selectedRow(), expected);
     // The step selects like a click: the effect is shown.
     QCOMPARE(h.code()->toPlainText(), QStringLiteral("code %1").arg(expected + 1));
-    QCOMPARE(h.window->LastItemNumber, expected + 1);
+    QCOMPARE(h.window->lastItemNumber(), expected + 1);
 }
 
 void TestMainWindow::stepButtonsOnEmptyList()
@@ -302,6 +303,22 @@ void TestMainWindow::listClickSetsHint()
     h.clearSelection();
     h.window->ListView_JspNameClick();
     QCOMPARE(h.list()->toolTip(), QString());
+}
+
+void TestMainWindow::hintSetWhenTheMessageBoxTookTheRelease()
+{
+    WindowHarness h;
+    h.fx.writeText(QStringLiteral("system/jsp.vrn"), iniText({"[Time]", "Number=3"}));
+    h.open();
+    h.click("ToolButton_Time");
+    // The press selects an effect whose file is missing; the modal failure message then
+    // takes the release, so the list never sees it.
+    QAbstractItemView *view = h.list();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(2, 0)).center());
+    QCOMPARE(h.seam.messages.size(), 1);
+    QCOMPARE(h.seam.messages[0].text, QStringLiteral("加載該特效失敗！"));
+    QTRY_COMPARE(h.list()->toolTip(), QStringLiteral("第3個特效"));
 }
 
 // Steps: p = press, m = move, r = release; L / R the button; then x,y in the title image.
@@ -416,10 +433,12 @@ void TestMainWindow::menus_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("items"); // "-" for a separator
     QTest::newRow("settings") << u"ToolButton_Set"_s
-                              << QStringList{u"代碼字體(&F)..."_s, u"背景顏色(&C).."_s, u"-"_s, u"退出程序(&X)"_s};
+                              << QStringList { u"代碼字體(&F)..."_s, u"背景顏色(&C).."_s,
+                                     u"語法著色"_s, u"-"_s, u"網頁編碼：Big5"_s,
+                                     u"網頁編碼：UTF-8"_s, u"-"_s, u"退出程序(&X)"_s };
     QTest::newRow("code") << u"ToolButton_Code"_s
                           << QStringList{u"複製(&C)"_s, u"貼上(&V)"_s, u"剪下(&X)"_s, u"-"_s, u"預覽特效"_s,
-                                         u"複製特效(&L)"_s, u"儲存特效(&S)"_s};
+                                         u"複製特效(&L)"_s, u"儲存特效(&S)"_s, u"-"_s, u"搜尋特效(&S)…"_s};
     QTest::newRow("tools") << u"ToolButton_Tools"_s << QStringList{u"個人特效箱(&P)..."_s};
     QTest::newRow("help") << u"ToolButton_Help"_s
                           << QStringList{u"使用方法(&H)"_s, u"咨詢信箱(&E)"_s, u"Orvex主頁(&H)"_s, u"-"_s,
@@ -437,7 +456,10 @@ void TestMainWindow::menus()
     QStringList texts;
     for (QAction *a : menu->actions()) {
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        if (!a->isSeparator())
+        // The image lists hold the original items' icons; the later ones have none.
+        const bool later = a->objectName() == u"Set_Highlight" || a->objectName() == u"Code_Search"
+            || a->objectName() == u"Set_Big5" || a->objectName() == u"Set_Utf8";
+        if (!a->isSeparator() && !later)
             QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
     }
     QCOMPARE(texts, items);

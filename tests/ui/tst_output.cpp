@@ -35,6 +35,7 @@ private Q_SLOTS:
     void saveOffersLastName();
     void saveWithoutSelectionDoesNothing();
     void saveCopiesImages();
+    void saveIntoReadOnlyFolder_data();
     void saveIntoReadOnlyFolder();
     void saveNeverReplacesThePageWithAnImage();
     void saveDiskFull();
@@ -46,6 +47,8 @@ private Q_SLOTS:
 namespace {
 
 const QString Question = u"文件已經存在,是否覆蓋?"_s;
+// What a page that declares no encoding starts with when it is written in Big5.
+const QByteArray Declared = "<meta charset=\"big5\">\r\n";
 
 void writeCatalogue(const Fixture &fx)
 {
@@ -74,7 +77,8 @@ void TestOutput::previewAfterStartUp()
     h.open();
     h.click("SpeedButton_Preview");
     const QString file = h.fx.path(u"images/example.htm"_s);
-    QCOMPARE(h.fx.read(u"images/example.htm"_s), vantelle::big5::encode(vantelle::ui::welcomeText()));
+    QCOMPARE(h.fx.read(u"images/example.htm"_s),
+        Declared + vantelle::big5::encode(vantelle::ui::welcomeText()));
     QCOMPARE(h.seam.opened.size(), 1);
     QCOMPARE(h.seam.opened[0].url, QUrl::fromLocalFile(file));
     QCOMPARE(h.seam.opened[0].show, vantelle::platform::ShowCommand::Maximized);
@@ -101,7 +105,7 @@ void TestOutput::previewWritesTheCodeBox()
     h.open();
     h.code()->setPlainText(text);
     h.trigger("Code_Preview");
-    QCOMPARE(h.fx.read(u"images/example.htm"_s), bytes);
+    QCOMPARE(h.fx.read(u"images/example.htm"_s), Declared + bytes);
     QCOMPARE(h.seam.opened.size(), 1);
 }
 
@@ -114,7 +118,7 @@ void TestOutput::previewTakesWizardOutput()
     h.clickRow(0);
     h.click("ToolButton_Time"); // the wizard stays loaded and answers
     h.click("SpeedButton_Preview");
-    QCOMPARE(h.fx.read(u"images/example.htm"_s), WizardCode);
+    QCOMPARE(h.fx.read(u"images/example.htm"_s), Declared + WizardCode);
     QCOMPARE(h.code()->toPlainText(), vantelle::big5::decode(WizardCode).replace(u"\r\n"_s, u"\n"_s));
     QVERIFY(log.calls().contains(u"recorder OutputCode"_s));
 }
@@ -128,9 +132,9 @@ void TestOutput::previewAfterFailedWizardStart()
     h.seam.messages.clear();
     h.code()->setPlainText(u"typed after the failure"_s);
     h.click("SpeedButton_Preview");
-    QVERIFY(h.window->CurrentIsWizard);
+    QVERIFY(h.window->currentIsWizard());
     QCOMPARE(h.code()->toPlainText(), u"typed after the failure"_s);
-    QCOMPARE(h.fx.read(u"images/example.htm"_s), QByteArray("typed after the failure"));
+    QCOMPARE(h.fx.read(u"images/example.htm"_s), Declared + "typed after the failure");
 }
 
 void TestOutput::previewUnwritable()
@@ -142,7 +146,7 @@ void TestOutput::previewUnwritable()
     QCOMPARE(h.seam.opened.size(), 0);
     QCOMPARE(h.seam.messages.size(), 1);
     QCOMPARE(h.seam.messages[0].caption, u"警告"_s);
-    QCOMPARE(h.seam.messages[0].style, 0x10u);
+    QCOMPARE(h.seam.messages[0].style, ErrorBox);
     QVERIFY(h.seam.messages[0].text.contains(h.fx.path(u"images/example.htm"_s)));
 }
 
@@ -197,7 +201,7 @@ void TestOutput::pasteThenSave()
     h.seam.saveAnswers.enqueue(h.fx.path(u"out/page"_s));
     QDir().mkpath(h.fx.path(u"out"_s));
     h.click("SpeedButton_Save");
-    QCOMPARE(h.fx.read(u"out/page.htm"_s), vantelle::big5::encode(u"<b>貼上</b>"_s));
+    QCOMPARE(h.fx.read(u"out/page.htm"_s), Declared + vantelle::big5::encode(u"<b>貼上</b>"_s));
 }
 
 void TestOutput::save_data()
@@ -208,18 +212,25 @@ void TestOutput::save_data()
     QTest::addColumn<QString>("written");    // the file written, empty for none
     QTest::addColumn<QStringList>("kept");   // files left as they were
     const int yes = vantelle::platform::IdYes, no = vantelle::platform::IdNo;
-    QTest::newRow("typed page") << u"page"_s << QStringList{} << 0 << u"page.htm"_s << QStringList{};
+    QTest::newRow("typed a") << u"a"_s << QStringList {} << 0 << u"a.htm"_s << QStringList {};
+    QTest::newRow("a.html kept") << u"a.html"_s << QStringList {} << 0 << u"a.html"_s
+                                 << QStringList {};
+    QTest::newRow("A.HTM kept") << u"A.HTM"_s << QStringList {} << 0 << u"A.HTM"_s
+                                << QStringList {};
+    QTest::newRow("a.Html kept") << u"a.Html"_s << QStringList {} << 0 << u"a.Html"_s
+                                 << QStringList {};
+    QTest::newRow("a.txt appends")
+        << u"a.txt"_s << QStringList {} << 0 << u"a.txt.htm"_s << QStringList {};
+    QTest::newRow("a. appends") << u"a."_s << QStringList {} << 0 << u"a..htm"_s << QStringList {};
+    QTest::newRow("a.html exists, yes")
+        << u"a.html"_s << QStringList { u"a.html"_s } << yes << u"a.html"_s << QStringList {};
+    QTest::newRow("a.html beside a.html.htm") << u"a.html"_s << QStringList { u"a.html.htm"_s } << 0
+                                              << u"a.html"_s << QStringList { u"a.html.htm"_s };
     QTest::newRow("page.htm new") << u"page.htm"_s << QStringList{} << 0 << u"page.htm"_s << QStringList{};
     QTest::newRow("page.htm exists, yes") << u"page.htm"_s << QStringList{u"page.htm"_s} << yes
                                           << u"page.htm"_s << QStringList{};
-    QTest::newRow("page.htm exists, no") << u"page.htm"_s << QStringList{u"page.htm"_s} << no
-                                         << QString() << QStringList{u"page.htm"_s};
-    QTest::newRow("page.HTM appends") << u"page.HTM"_s << QStringList{} << 0 << u"page.HTM.htm"_s
-                                      << QStringList{};
-    QTest::newRow("page.html appends") << u"page.html"_s << QStringList{} << 0 << u"page.html.htm"_s
-                                       << QStringList{};
-    QTest::newRow("lone dot appends") << u"page."_s << QStringList{} << 0 << u"page..htm"_s
-                                      << QStringList{};
+    QTest::newRow("page.htm exists, no") << u"page.htm"_s << QStringList { u"page.htm"_s } << no
+                                         << QString() << QStringList { u"page.htm"_s };
     QTest::newRow("notes beside notes.htm kept") << u"notes"_s << QStringList{u"notes"_s} << 0
                                                  << u"notes.htm"_s << QStringList{u"notes"_s};
     QTest::newRow("notes.htm exists, yes keeps notes")
@@ -249,12 +260,12 @@ void TestOutput::save()
         h.seam.messageAnswers.enqueue(answer);
     h.click("SpeedButton_Save");
 
-    QCOMPARE(h.seam.saveFilters, QStringList{u"網頁文件(*.htm)|*.htm"_s});
+    QCOMPARE(h.seam.saveFilters, QStringList { u"網頁文件(*.htm *.html)|*.htm;*.html"_s });
     if (answer) {
         QCOMPARE(h.seam.messages.size(), 1);
         QCOMPARE(h.seam.messages[0].text, Question);
         QCOMPARE(h.seam.messages[0].caption, u"警告"_s);
-        QCOMPARE(h.seam.messages[0].style, 0x24u);
+        QCOMPARE(h.seam.messages[0].style, QuestionBox);
     } else {
         QVERIFY(h.seam.messages.isEmpty());
     }
@@ -263,7 +274,7 @@ void TestOutput::save()
     if (written.isEmpty()) {
         QVERIFY(!QFile::exists(h.fx.path(u"out/a.png"_s)));
     } else {
-        QCOMPARE(h.fx.read(u"out/"_s + written), vantelle::big5::encode(u"<p>鐘</p>"_s));
+        QCOMPARE(h.fx.read(u"out/"_s + written), Declared + vantelle::big5::encode(u"<p>鐘</p>"_s));
         QCOMPARE(h.fx.read(u"out/a.png"_s), QByteArray("image a"));
     }
     // Nothing but the page, its images and the files that were there.
@@ -319,25 +330,44 @@ void TestOutput::saveCopiesImages()
     QVERIFY(h.seam.messages.isEmpty());
 }
 
+void TestOutput::saveIntoReadOnlyFolder_data()
+{
+    QTest::addColumn<bool>("belowFile");
+    QTest::newRow("folder mode 555") << false;
+    // Fails with ENOTDIR for root too, so the failure path runs under every user.
+    QTest::newRow("folder is a regular file") << true;
+}
+
 void TestOutput::saveIntoReadOnlyFolder()
 {
-    if (geteuid() == 0)
-        QSKIP("root writes into read-only folders");
+    QFETCH(bool, belowFile);
+    if (!belowFile && geteuid() == 0)
+        QSKIP("root writes into read-only folders; the other row covers root");
     WindowHarness h;
     writeCatalogue(h.fx);
-    h.fx.write(u"out/page.htm"_s, "old page");
-    ::chmod(QFile::encodeName(h.fx.path(u"out"_s)).constData(), 0555);
+    if (belowFile) {
+        h.fx.write(u"out"_s, "a regular file");
+    } else {
+        h.fx.write(u"out/page.htm"_s, "old page");
+        ::chmod(QFile::encodeName(h.fx.path(u"out"_s)).constData(), 0555);
+    }
     h.open();
     h.click("ToolButton_Time");
     h.clickRow(0);
     h.seam.saveAnswers.enqueue(h.fx.path(u"out/page.htm"_s));
     h.seam.messageAnswers.enqueue(vantelle::platform::IdYes);
     h.click("SpeedButton_Save");
-    ::chmod(QFile::encodeName(h.fx.path(u"out"_s)).constData(), 0755);
-    QCOMPARE(h.fx.read(u"out/page.htm"_s), QByteArray("old page"));
-    QCOMPARE(h.seam.messages.size(), 2);
-    QVERIFY(h.seam.messages[1].text.contains(h.fx.path(u"out/page.htm"_s)));
-    QVERIFY(!QFile::exists(h.fx.path(u"out/a.png"_s)));
+    if (belowFile) {
+        QCOMPARE(h.fx.read(u"out"_s), QByteArray("a regular file"));
+        QCOMPARE(h.seam.messages.size(), 1); // nothing to overwrite, so no question
+    } else {
+        ::chmod(QFile::encodeName(h.fx.path(u"out"_s)).constData(), 0755);
+        QCOMPARE(h.fx.read(u"out/page.htm"_s), QByteArray("old page"));
+        QCOMPARE(h.seam.messages.size(), 2);
+        QVERIFY(!QFile::exists(h.fx.path(u"out/a.png"_s)));
+    }
+    QCOMPARE(h.seam.messages.last().style, ErrorBox);
+    QVERIFY(h.seam.messages.last().text.contains(h.fx.path(u"out/page.htm"_s)));
 }
 
 void TestOutput::saveNeverReplacesThePageWithAnImage()
@@ -352,7 +382,7 @@ void TestOutput::saveNeverReplacesThePageWithAnImage()
     h.seam.saveAnswers.enqueue(h.fx.path(u"out/self.htm"_s));
     QDir().mkpath(h.fx.path(u"out"_s));
     h.click("SpeedButton_Save");
-    QCOMPARE(h.fx.read(u"out/self.htm"_s), vantelle::big5::encode(u"<p>鐘</p>"_s));
+    QCOMPARE(h.fx.read(u"out/self.htm"_s), Declared + vantelle::big5::encode(u"<p>鐘</p>"_s));
     QCOMPARE(h.fx.read(u"out/a.png"_s), QByteArray("image a"));
 }
 
@@ -378,7 +408,7 @@ void TestOutput::saveDiskFull()
     setrlimit(RLIMIT_FSIZE, &old);
     QCOMPARE(h.fx.read(u"out/page.htm"_s), QByteArray("old page"));
     QCOMPARE(h.seam.messages.size(), 2);
-    QCOMPARE(h.seam.messages[1].style, 0x10u);
+    QCOMPARE(h.seam.messages[1].style, ErrorBox);
     QVERIFY(h.seam.messages[1].text.contains(h.fx.path(u"out/page.htm"_s)));
     QCOMPARE(QDir(h.fx.path(u"out"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"page.htm"_s});
 }
@@ -392,7 +422,7 @@ void TestOutput::saveBadImageCount()
     h.clickRow(2);
     h.seam.saveAnswers.enqueue(h.fx.path(u"page"_s));
     QVERIFY_THROWS_EXCEPTION(vantelle::RecordCountError, h.window->SpeedButton_SaveClick());
-    QCOMPARE(h.fx.read(u"page.htm"_s), QByteArray("bad count")); // the page stays written
+    QCOMPARE(h.fx.read(u"page.htm"_s), Declared + "bad count"); // the page stays written
 }
 
 void TestOutput::savePersonalEffectImages()
@@ -408,7 +438,7 @@ void TestOutput::savePersonalEffectImages()
     h.seam.saveAnswers.enqueue(h.fx.path(u"out/mine"_s));
     QDir().mkpath(h.fx.path(u"out"_s));
     h.click("SpeedButton_Save");
-    QCOMPARE(h.fx.read(u"out/mine.htm"_s), QByteArray("mine"));
+    QCOMPARE(h.fx.read(u"out/mine.htm"_s), Declared + "mine");
     QCOMPARE(h.fx.read(u"out/b.gif"_s), QByteArray("image b"));
 }
 

@@ -14,6 +14,7 @@
 
 #include <iconv.h>
 
+#include "librarymapped.h"
 #include "wizardlibrary.h"
 
 namespace {
@@ -61,14 +62,6 @@ QString decodedCode(const WizardLibrary &wizard)
     bool ok = false;
     const QString text = decodeBig5(wizard.outputCode(), &ok);
     return ok ? text : QString();
-}
-
-bool isMapped(const QString &path)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return true;
-    return maps.readAll().contains(QFile::encodeName(QFileInfo(path).canonicalFilePath()));
 }
 
 QList<QWidget *> childWidgets(const QWidget &panel)
@@ -141,6 +134,8 @@ private Q_SLOTS:
     void fieldsChangeCode();
     void userTextIsEscaped_data();
     void userTextIsEscaped();
+    void formFollowsThePanel_data();
+    void formFollowsThePanel();
     void unloadsAfterRepeatedUse_data();
     void unloadsAfterRepeatedUse();
 
@@ -226,6 +221,29 @@ void TestWizards::showsFormAndWritesCode()
     QVERIFY(form.isNull());
     QCOMPARE(childWidgets(m_panel), before);
     QCOMPARE(QApplication::topLevelWidgets().size(), topLevels.size());
+}
+
+void TestWizards::formFollowsThePanel_data()
+{
+    addWizardRows();
+}
+
+void TestWizards::formFollowsThePanel()
+{
+    QFETCH(QString, library);
+    WizardLibrary wizard(wizardPath(library));
+    QVERIFY(wizard.complete());
+    const QList<QWidget *> before = childWidgets(m_panel);
+    wizard.showForm(&m_panel);
+    QPointer<QWidget> form = childWidgets(m_panel).last();
+    // Dragging the splitter makes the panel narrower or wider: the form keeps filling it,
+    // with no strip of the code box beside it and nothing cut off.
+    for (const QSize size : {QSize(300, 367), QSize(620, 367), QSize(486, 367)}) {
+        m_panel.setFixedSize(size);
+        QCOMPARE(form->geometry(), m_panel.rect());
+    }
+    wizard.closeForm();
+    QCOMPARE(childWidgets(m_panel), before);
 }
 
 void TestWizards::fieldsChangeCode_data()
@@ -455,13 +473,13 @@ void TestWizards::unloadsAfterRepeatedUse()
 {
     QFETCH(QString, library);
     const QString path = wizardPath(library);
-    QVERIFY(!isMapped(path));
+    QVERIFY(!libraryMapped(path));
     const QList<QWidget *> before = childWidgets(m_panel);
 
     for (int cycle = 0; cycle < 200; ++cycle) {
         WizardLibrary wizard(path);
         QVERIFY2(wizard.complete(), qPrintable(wizard.error()));
-        QVERIFY(isMapped(path));
+        QVERIFY(libraryMapped(path));
         wizard.showForm(&m_panel);
         if (cycle % 50 == 0) {
             // Now and then painted and asked for code as well, as by the host's preview;
@@ -474,8 +492,8 @@ void TestWizards::unloadsAfterRepeatedUse()
         // Anything the form left queued would now run into unmapped code.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-        QVERIFY2(
-            !isMapped(path), qPrintable(QStringLiteral("still mapped after cycle %1").arg(cycle)));
+        QVERIFY2(!libraryMapped(path),
+            qPrintable(QStringLiteral("still mapped after cycle %1").arg(cycle)));
     }
     QCOMPARE(childWidgets(m_panel), before);
 }

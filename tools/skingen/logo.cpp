@@ -11,47 +11,66 @@
 
 namespace vantelle::skingen {
 
-void paintMark(QPainter &p, const QRectF &box)
+MarkShapes markShapes(const QRectF &box)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
     const qreal s = box.width();
     const auto at = [&](qreal fx, qreal fy) { return QPointF(box.x() + fx * s, box.y() + fy * s); };
+    MarkShapes shapes;
+    shapes.warmFrom = box.topLeft();
+    shapes.warmTo = box.bottomRight();
+    shapes.warmStart = QColor(0xFF, 0xBE, 0x4D);
+    shapes.warmEnd = QColor(0xE8, 0x55, 0x48);
+    shapes.tile.addRoundedRect(box, s * 0.24, s * 0.24);
+    shapes.v.moveTo(at(0.21, 0.29));
+    shapes.v.lineTo(at(0.43, 0.76));
+    shapes.v.lineTo(at(0.62, 0.39));
+    shapes.vWidth = s * 0.135;
+    shapes.sparkle = sparklePath(at(0.76, 0.24), s * 0.165);
+    return shapes;
+}
 
-    QLinearGradient warm(box.topLeft(), box.bottomRight());
-    warm.setColorAt(0.0, QColor(0xFF, 0xBE, 0x4D));
-    warm.setColorAt(1.0, QColor(0xE8, 0x55, 0x48));
-    QPainterPath tile;
-    tile.addRoundedRect(box, s * 0.24, s * 0.24);
-    p.fillPath(tile, warm);
+void paintMark(QPainter &p, const QRectF &box)
+{
+    const MarkShapes shapes = markShapes(box);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient warm(shapes.warmFrom, shapes.warmTo);
+    warm.setColorAt(0.0, shapes.warmStart);
+    warm.setColorAt(1.0, shapes.warmEnd);
+    p.fillPath(shapes.tile, warm);
 
-    QPainterPath v;
-    v.moveTo(at(0.21, 0.29));
-    v.lineTo(at(0.43, 0.76));
-    v.lineTo(at(0.62, 0.39));
-    p.setPen(roundPen(palette::paper, s * 0.135));
+    p.setPen(roundPen(palette::paper, shapes.vWidth));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(v);
+    p.drawPath(shapes.v);
 
-    p.fillPath(sparklePath(at(0.76, 0.24), s * 0.165), palette::paper);
+    p.fillPath(shapes.sparkle, palette::paper);
     p.restore();
+}
+
+QRectF appIconBox(qreal s)
+{
+    return { s * 0.0625, s * 0.0625, s * 0.875, s * 0.875 };
+}
+
+QPainterPath appIconShadow(qreal s, int layer)
+{
+    QPainterPath shade;
+    shade.addRoundedRect(
+        appIconBox(s).translated(0, layer * s / 64.0).adjusted(-0.5, -0.5, 0.5, 0.5), s * 0.22,
+        s * 0.22);
+    return shade;
 }
 
 void paintAppIcon(QPainter &p, QSize size)
 {
     const qreal s = size.width();
-    const QRectF box(s * 0.0625, s * 0.0625, s * 0.875, s * 0.875);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     // Soft drop shadow so the tile reads on light and dark desktops alike.
-    for (int i = 3; i >= 1; --i) {
-        QPainterPath shade;
-        shade.addRoundedRect(
-            box.translated(0, i * s / 64.0).adjusted(-0.5, -0.5, 0.5, 0.5), s * 0.22, s * 0.22);
-        p.fillPath(shade, QColor(0, 0, 0, 22));
-    }
+    for (int i = 3; i >= 1; --i)
+        p.fillPath(appIconShadow(s, i), QColor(0, 0, 0, 22));
     p.restore();
-    paintMark(p, box);
+    paintMark(p, appIconBox(s));
 }
 
 void paintAboutPicture(QPainter &p, QSize size)

@@ -45,25 +45,25 @@ std::vector<SkinPicture> buildPictures()
         glyph(QStringLiteral("glyph_help.png"), icon20, help),
         glyph(QStringLiteral("glyph_ok.png"), { 16, 20 }, check),
 
-        glyph(QStringLiteral("imagelist1_0.png"), icon16, copy),
-        glyph(QStringLiteral("imagelist1_1.png"), icon16, paste),
-        glyph(QStringLiteral("imagelist1_2.png"), icon16, cut),
-        glyph(QStringLiteral("imagelist1_3.png"), icon16, preview),
-        glyph(QStringLiteral("imagelist1_4.png"), icon16, copyEffect),
-        glyph(QStringLiteral("imagelist1_5.png"), icon16, save),
+        glyph(QStringLiteral("menu_copy.png"), icon16, copy),
+        glyph(QStringLiteral("menu_paste.png"), icon16, paste),
+        glyph(QStringLiteral("menu_cut.png"), icon16, cut),
+        glyph(QStringLiteral("menu_preview.png"), icon16, preview),
+        glyph(QStringLiteral("menu_copy_effect.png"), icon16, copyEffect),
+        glyph(QStringLiteral("menu_save.png"), icon16, save),
 
-        glyph(QStringLiteral("imagelist2_0.png"), icon20, help),
-        glyph(QStringLiteral("imagelist2_1.png"), icon20, mail),
-        glyph(QStringLiteral("imagelist2_2.png"), icon20, home),
-        glyph(QStringLiteral("imagelist2_3.png"), icon20, star),
-        glyph(QStringLiteral("imagelist2_4.png"), icon20, info),
-        glyph(QStringLiteral("imagelist2_5.png"), icon20, power),
-        glyph(QStringLiteral("imagelist2_6.png"), icon20, colourPalette),
-        glyph(QStringLiteral("imagelist2_7.png"), icon20, fontLetter),
-        glyph(QStringLiteral("imagelist2_8.png"), icon20, personalBox),
+        glyph(QStringLiteral("menu_help.png"), icon20, help),
+        glyph(QStringLiteral("menu_mail.png"), icon20, mail),
+        glyph(QStringLiteral("menu_homepage.png"), icon20, home),
+        glyph(QStringLiteral("menu_star.png"), icon20, star),
+        glyph(QStringLiteral("menu_info.png"), icon20, info),
+        glyph(QStringLiteral("menu_power.png"), icon20, power),
+        glyph(QStringLiteral("menu_palette.png"), icon20, colourPalette),
+        glyph(QStringLiteral("menu_font.png"), icon20, fontLetter),
+        glyph(QStringLiteral("menu_personal_box.png"), icon20, personalBox),
 
-        glyph(QStringLiteral("imagelist3_0.png"), icon16, plainEffect),
-        glyph(QStringLiteral("imagelist3_1.png"), icon16, wizardEffect),
+        glyph(QStringLiteral("list_plain_effect.png"), icon16, plainEffect),
+        glyph(QStringLiteral("list_wizard_effect.png"), icon16, wizardEffect),
     };
 }
 
@@ -75,10 +75,11 @@ const std::vector<SkinPicture> &skinPictures()
     return pictures;
 }
 
-QImage renderPicture(const SkinPicture &picture)
+QImage renderPicture(const SkinPicture &picture, int scale)
 {
-    QImage image(
-        picture.size, picture.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    QImage image(picture.size * scale,
+        picture.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale); // the painters draw in the design's pixels
     image.fill(picture.opaque ? Qt::black : Qt::transparent);
     {
         QPainter painter(&image);

@@ -23,6 +23,7 @@ struct SkinPicture
 
 const std::vector<SkinPicture> &skinPictures();
 
-QImage renderPicture(const SkinPicture &picture);
+// At `scale` 2 the same drawing at twice the pixels, for screens that scale by 1.25 and up.
+QImage renderPicture(const SkinPicture &picture, int scale = 1);
 
 } // namespace vantelle::skingen

@@ -1,5 +1,6 @@
 #include "wizardpage.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -21,6 +22,8 @@ WizardPage::WizardPage(const QString &heading, const QString &hint, QWidget *par
 {
     // The host's code box lies under the form in the same panel.
     setAutoFillBackground(true);
+    if (parent)
+        parent->installEventFilter(this);
 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(16, 10, 16, 12);
@@ -95,6 +98,13 @@ ColorButton *WizardPage::addColorField(int row, int pair, const QString &label, 
     button->setObjectName(name);
     addField(row, pair, label, button);
     return button;
+}
+
+bool WizardPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace vantelle::wizards

@@ -21,12 +21,15 @@ public:
     WizardPage(const QString &heading, const QString &hint, QWidget *parent);
 
 protected:
+    // Keeps the form the size of the host's panel as the user drags the splitter.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     // pair 0 is the left label/field pair, 1 the right one; a wide field runs across both.
     // Returns the field's caption.
     QLabel *addField(int row, int pair, const QString &label, QWidget *field, bool wide = false);
     // A colour button named `name`, starting at `color`, as a labelled field.
-    ColorButton *addColorField(int row, int pair, const QString &label, const QString &name,
-                               const QColor &color);
+    ColorButton *addColorField(
+        int row, int pair, const QString &label, const QString &name, const QColor &color);
     // A field without a label of its own (a check box), in the field column of a pair.
     void addPlain(int row, int pair, QWidget *field, bool wide = false);
     void addBelow(QWidget *widget, int stretch = 0);

@@ -1,9 +1,14 @@
-#include "about.h"
+#include "form_about.h"
 
+#include "accessiblenames.h"
 #include "designfont.h"
+#include "platform/focusreturn.h"
 #include "settings.h"
 #include "skininput.h"
-#include "ui_about.h"
+#include "skinresources.h"
+#include "sharpskin.h"
+#include "skinpalette.h"
+#include "ui_form_about.h"
 
 namespace vantelle::ui {
 
@@ -16,20 +21,25 @@ TForm_About::TForm_About(platform::Seam &seam, QWidget *mainWindow)
     , m_mainWindow(mainWindow)
 {
     Form_About = this;
+    registerSkinResources();
     m_ui->setupUi(this);
+    applySkinPalette(this);
+    useSharpSkin(this);
     setFixedSize(311, 156);
     setModal(true);
     setFont(mingFont(12));
-    for (QWidget *label : {m_ui->Label1, m_ui->Label3, m_ui->Label4})
+    m_ui->Label1->setText(QStringLiteral("Vantelle") + QLatin1String(Version) + u'版');
+    for (QWidget *label : { m_ui->Label1, m_ui->Label3, m_ui->Label4 })
         label->setFont(mingFont(14));
     m_ui->Label2->setFont(mingFont(12));
-    for (QWidget *label : {m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4})
+    for (QWidget *label : { m_ui->Label1, m_ui->Label2, m_ui->Label3, m_ui->Label4 })
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto *input = new SkinInput(this, m_ui->Image_Top, m_drag);
     input->addHotSpot(m_ui->Image_Close, [this] { Image_CloseClick(); });
     input->addHotSpot(m_ui->Image_Orvex, [this] { Image_OrvexClick(); });
     connect(m_ui->SpeedButton_OK, &QToolButton::clicked, this, &TForm_About::SpeedButton_OKClick);
+    setAboutWindowAccessibility(this);
 }
 
 TForm_About::~TForm_About()
@@ -40,12 +50,14 @@ TForm_About::~TForm_About()
 
 int TForm_About::exec()
 {
-    if (!m_placed && m_mainWindow) {
+    if (!m_placed && m_mainWindow && canPlaceWindows()) {
         // Centred over the main window at its first showing; later it comes back where it was.
         move(m_mainWindow->geometry().center() - rect().center());
         m_placed = true;
     }
-    return QDialog::exec();
+    const int result = QDialog::exec();
+    platform::giveFocusBack(m_mainWindow);
+    return result;
 }
 
 void TForm_About::SpeedButton_OKClick()

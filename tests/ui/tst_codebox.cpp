@@ -1,0 +1,223 @@
+// The code box's colouring and what it hands on: token colours legible on its pale blue,
+// plain text in the user's colour, the setting remembered, big texts left uncoloured,
+// and nothing but plain text on the clipboard.
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtTest>
+
+#include "settings/usersettings.h"
+#include "ui/codehighlighter.h"
+#include "windowharness.h"
+
+using namespace Qt::StringLiterals;
+using vantelle::syntax::Token;
+using vantelle::ui::tokenColour;
+
+class TestCodeBox : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { vantelle::settings::UserSettings().setSyntaxColouring(true); }
+    void contrast_data();
+    void contrast();
+    void coloursTokensNotPlainText();
+    void settingTurnsColouringOffAndIsRemembered();
+    void bigTextStaysUncoloured();
+    void clipboardHoldsPlainTextOnly_data();
+    void clipboardHoldsPlainTextOnly();
+    void previewWritesTheSameBytes();
+};
+
+namespace {
+
+double luminance(const QColor &c)
+{
+    auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour a character of the code box's first block is drawn in by the highlighter,
+// or an invalid colour where it sets none.
+QColor colourAt(const QPlainTextEdit *box, int blockNumber, int position)
+{
+    const QTextBlock block = box->document()->findBlockByNumber(blockNumber);
+    for (const QTextLayout::FormatRange &r : block.layout()->formats())
+        if (position >= r.start && position < r.start + r.length
+            && r.format.hasProperty(QTextFormat::ForegroundBrush))
+            return r.format.foreground().color();
+    return {};
+}
+
+const char *const TokenNames[] = { "plain", "tag", "attribute name", "attribute value", "comment",
+    "entity", "CSS selector", "CSS property", "CSS value", "CSS at-rule", "script keyword",
+    "script string", "script number", "script regex" };
+
+} // namespace
+
+void TestCodeBox::contrast_data()
+{
+    QTest::addColumn<int>("token");
+    for (int t = 1; t < vantelle::syntax::TokenCount; ++t)
+        QTest::newRow(TokenNames[t]) << t;
+}
+
+void TestCodeBox::contrast()
+{
+    QFETCH(int, token);
+    const QColor colour = tokenColour(Token(token));
+    QVERIFY(colour.isValid());
+    const double ratio = contrastRatio(colour, QColor(0xE6, 0xE6, 0xFF));
+    QVERIFY2(ratio >= 4.5, qPrintable(u"%1:1"_s.arg(ratio, 0, 'f', 2)));
+}
+
+void TestCodeBox::coloursTokensNotPlainText()
+{
+    WindowHarness h;
+    h.fx.writeText(u"system/jsp.vrn"_s, u"[Good]\nNumber=1\nGood001=0|a|0|\n"_s);
+    h.fx.writeText(u"system/001.bos"_s, u"<b class=\"x\">text</b>\n<script>var n = 1;</script>"_s);
+    h.open();
+    h.clickRow(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag)); // <b
+    QCOMPARE(colourAt(h.code(), 0, 3), tokenColour(Token::AttributeName)); // class
+    QCOMPARE(colourAt(h.code(), 0, 9), tokenColour(Token::AttributeValue)); // "x"
+    QCOMPARE(colourAt(h.code(), 0, 14), QColor()); // text: the box's own colour
+    QCOMPARE(colourAt(h.code(), 1, 8), tokenColour(Token::JsKeyword)); // var
+
+    // A text colour the user picks stays the colour of plain text.
+    vantelle::platform::FontChoice choice;
+    choice.font = h.code()->font();
+    choice.color = QColor(10, 120, 10);
+    h.seam.fontAnswers.enqueue(choice);
+    h.trigger("Set_Font");
+    QCOMPARE(h.code()->palette().color(QPalette::Text), QColor(10, 120, 10));
+    QCOMPARE(colourAt(h.code(), 0, 14), QColor());
+    QCOMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag));
+}
+
+void TestCodeBox::settingTurnsColouringOffAndIsRemembered()
+{
+    WindowHarness h; // its fixture holds the user's settings folder for both runs
+    h.open();
+    auto *item = h.window->findChild<QAction *>(u"Set_Highlight"_s);
+    QVERIFY(item->isCheckable());
+    QVERIFY(item->isChecked());
+    h.code()->setPlainText(u"<p>x</p>"_s);
+    QCOMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag));
+    h.trigger("Set_Highlight");
+    QVERIFY(!item->isChecked());
+    QCOMPARE(colourAt(h.code(), 0, 0), QColor());
+    h.code()->setPlainText(u"<p>y</p>"_s);
+    QCOMPARE(colourAt(h.code(), 0, 0), QColor());
+    h.window.reset();
+    QVERIFY(QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + u"/vantelle/vantelle.conf"_s));
+
+    h.open(); // the next run starts with colouring off
+    QVERIFY(!h.window->findChild<QAction *>(u"Set_Highlight"_s)->isChecked());
+    h.code()->setPlainText(u"<p>x</p>"_s);
+    QCoreApplication::processEvents();
+    QCOMPARE(colourAt(h.code(), 0, 0), QColor());
+    h.trigger("Set_Highlight"); // and on again colours what is shown
+    QTRY_COMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag));
+    QVERIFY(vantelle::settings::UserSettings().syntaxColouring());
+}
+
+void TestCodeBox::bigTextStaysUncoloured()
+{
+    WindowHarness h;
+    h.open();
+    QString big;
+    while (big.size() <= vantelle::ui::CodeHighlighter::MaxCharacters)
+        big += u"<div class=\"a\">text</div>\n"_s;
+    h.code()->setPlainText(big);
+    QCoreApplication::processEvents();
+    QCOMPARE(colourAt(h.code(), 0, 0), QColor());
+    const auto *highlighter = h.code()->findChild<vantelle::ui::CodeHighlighter *>();
+    QVERIFY(highlighter);
+    QVERIFY(!highlighter->isColouring());
+    // Cut back below the limit, it is coloured again.
+    h.code()->setPlainText(big.left(1000));
+    QTRY_COMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag));
+}
+
+void TestCodeBox::clipboardHoldsPlainTextOnly_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("longText"); // long texts keep several lines in a block
+    for (bool longText : { false, true }) {
+        const char *size = longText ? " (long text)" : "";
+        QTest::addRow("Copy effect%s", size) << u"SpeedButton_Copy"_s << longText;
+        QTest::addRow("menu Copy%s", size) << u"Code_Copy"_s << longText;
+        QTest::addRow("Ctrl+C%s", size) << u"Ctrl+C"_s << longText;
+        QTest::addRow("menu Cut%s", size) << u"Code_Cut"_s << longText;
+    }
+}
+
+void TestCodeBox::clipboardHoldsPlainTextOnly()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, longText);
+    WindowHarness h;
+    QString code = u"<b>粗體</b>\r\n<script>var a = 1;</script>\r\n"_s;
+    if (longText)
+        code = code.repeated(3000);
+    h.fx.writeText(u"system/jsp.vrn"_s, u"[Good]\nNumber=1\nGood001=0|a|0|\n"_s);
+    h.fx.write(u"system/001.bos"_s, vantelle::big5::encode(code));
+    h.open();
+    h.clickRow(0);
+    const QString expected = QString(code).replace(u"\r\n"_s, u"\n"_s);
+    QCOMPARE(h.code()->toPlainText(), expected);
+    QGuiApplication::clipboard()->clear();
+    h.code()->selectAll();
+    if (how == u"SpeedButton_Copy")
+        h.click("SpeedButton_Copy");
+    else if (how == u"Ctrl+C")
+        QTest::keyClick(h.code(), Qt::Key_C, Qt::ControlModifier);
+    else
+        h.trigger(how.toLatin1().constData());
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->formats(), QStringList { u"text/plain"_s });
+    QVERIFY(!data->hasHtml());
+    QCOMPARE(data->text(), expected);
+}
+
+void TestCodeBox::previewWritesTheSameBytes()
+{
+    WindowHarness h;
+    const QByteArray bytes
+        = vantelle::big5::encode(u"<style>p { color: red }</style>\r\n<p>段落</p>\r\n"_s);
+    h.fx.writeText(u"system/jsp.vrn"_s, u"[Good]\nNumber=1\nGood001=0|a|0|\n"_s);
+    h.fx.write(u"system/001.bos"_s, bytes);
+    h.open();
+    h.clickRow(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag));
+    h.click("SpeedButton_Preview");
+    QCOMPARE(h.fx.read(u"images/example.htm"_s), "<meta charset=\"big5\">\r\n" + bytes);
+}
+
+int main(int argc, char **argv)
+{
+    // Settings go to a folder of the test's own, never to the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QApplication app(argc, argv);
+    TestCodeBox test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_codebox.moc"
