@@ -88,7 +88,7 @@ void BM_AddAndRemove(benchmark::State &state)
         store.remove(added.index);
     }
 }
-BENCHMARK(BM_AddAndRemove)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddAndRemove)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenForm(benchmark::State &state)
 {
@@ -105,6 +105,7 @@ void BM_OpenForm(benchmark::State &state)
 BENCHMARK(BM_OpenForm)
     ->Args({ 10, 0 })
     ->Args({ 1000, 0 })
+    ->Args({ 10000, 0 })
     ->Args({ 0, 1 })
     ->Unit(benchmark::kMillisecond);
 

@@ -1,25 +1,18 @@
-# Main window benchmarks. Start-up runs two helper programs as separate processes: a
-# twin of src/app/main.cpp that ends after the first paint, and a minimal one-window
-# program with the same exit, as the yardstick.
-add_executable(bench_ui_main_twin ${CMAKE_CURRENT_LIST_DIR}/ui_startup_twin.cpp)
-vantelle_strict(bench_ui_main_twin)
-target_include_directories(bench_ui_main_twin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/minimal_window
-  ${PROJECT_SOURCE_DIR}/src/app)
-target_compile_definitions(bench_ui_main_twin PRIVATE VANTELLE_RUN_DIR="${VANTELLE_RUN_DIR}/")
-target_link_libraries(bench_ui_main_twin PRIVATE vantelle_app vantelle_ui)
-add_dependencies(bench_ui_main_twin vantelle_data)
-
+# Main window benchmarks. Start-up runs the program itself (its benchmark switch ends it
+# after the first paint) against a minimal one-window program, bare and with one label
+# in the design face, each as a separate process.
 add_executable(bench_ui_minimal_window ${CMAKE_CURRENT_LIST_DIR}/minimal_window/main.cpp)
 vantelle_strict(bench_ui_minimal_window)
+target_include_directories(bench_ui_minimal_window PRIVATE ${PROJECT_SOURCE_DIR}/src/app)
 target_link_libraries(bench_ui_minimal_window PRIVATE Qt6::Widgets)
 
 vantelle_add_bench(NAME bench_ui_startup
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_startup.cpp
   LIBRARIES Qt6::Core)
 target_compile_definitions(bench_ui_startup PRIVATE
-  VANTELLE_BENCH_MAIN_TWIN="$<TARGET_FILE:bench_ui_main_twin>"
+  VANTELLE_BENCH_PROGRAM="$<TARGET_FILE:vantelle>"
   VANTELLE_BENCH_MINIMAL_WINDOW="$<TARGET_FILE:bench_ui_minimal_window>")
-add_dependencies(bench_ui_startup bench_ui_main_twin bench_ui_minimal_window)
+add_dependencies(bench_ui_startup vantelle bench_ui_minimal_window)
 
 vantelle_add_bench(NAME bench_ui_views
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_views.cpp

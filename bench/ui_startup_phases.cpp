@@ -9,7 +9,6 @@
 #include "catalogue/exedir.h"
 #include "platform/qtseam.h"
 #include "startup.h"
-#include "ui/form_about.h"
 #include "ui/form_main.h"
 
 namespace {
@@ -64,9 +63,6 @@ int main(int argc, char *argv[])
     phase("configureApplication");
     vantelle::ui::TForm_Main mainWindow(vantelle::ExeDir(QStringLiteral(VANTELLE_RUN_DIR)), seam);
     phase("TForm_Main");
-    vantelle::ui::TForm_About about(seam, &mainWindow);
-    mainWindow.setAboutWindow(&about);
-    phase("TForm_About");
     FirstPaint paint(&mainWindow);
     mainWindow.installEventFilter(&paint);
     vantelle::app::showMainWindow(mainWindow);

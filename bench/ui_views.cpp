@@ -260,8 +260,59 @@ void BM_SwitchToLargeCategory(benchmark::State &state)
 }
 BENCHMARK(BM_SwitchToLargeCategory)
     ->ArgName("records")
+    ->Arg(1000)
     ->Arg(10000)
+    ->Arg(100000)
     ->MinTime(2.0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// --- Selecting a row of a large category ----------------------------------------------
+
+// The last row against the first, in turns: a selection must not scan the whole index.
+void BM_SelectLastRow(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    Catalogue cat(indexFile(count));
+    cat.open();
+    QTest::mouseClick(cat.child<QToolButton>("ToolButton_Time"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    auto *list = cat.child<QAbstractItemView>("ListView_JspName");
+    if (list->model()->rowCount() != count) {
+        state.SkipWithError("the list did not show the category");
+        return;
+    }
+    const QModelIndex first = list->model()->index(0, 0);
+    const QModelIndex last = list->model()->index(count - 1, 0);
+    const QModelIndex middle = list->model()->index(count / 2, 0);
+
+    QElapsedTimer clock;
+    double lastSeconds = 0, firstSeconds = 0;
+    for (auto _ : state) {
+        list->setCurrentIndex(middle);
+        clock.start();
+        list->setCurrentIndex(first);
+        const double f = double(clock.nsecsElapsed()) / 1e9;
+        list->setCurrentIndex(middle);
+        clock.start();
+        list->setCurrentIndex(last);
+        const double l = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(l);
+        lastSeconds += l;
+        firstSeconds += f;
+    }
+    const double n = double(state.iterations());
+    state.counters["last_ms"] = 1000 * lastSeconds / n;
+    state.counters["first_ms"] = 1000 * firstSeconds / n;
+    state.counters["ratio"] = lastSeconds / firstSeconds;
+    state.counters["limit"] = 2.0;
+}
+BENCHMARK(BM_SelectLastRow)
+    ->ArgName("records")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->MinTime(1.0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -269,15 +320,15 @@ BENCHMARK(BM_SwitchToLargeCategory)
 
 void BM_ShowLargeCodeFile(benchmark::State &state)
 {
-    // Row 0 a small effect to step away to, row 1 the 1 MB one. range(0) records in [Time]
-    // besides, since every selection reads the index again.
+    // Row 0 a small effect to step away to, row 1 one of range(1) MB. range(0) records in
+    // [Time] besides, as every selection looks its record up in the index.
     const int count = int(state.range(0));
     Catalogue cat(indexFile(count));
     const QString smallPath = effectCodeFilePath(cat.exeDir, EffectCategory::Time, 1);
     const QString largePath = effectCodeFilePath(cat.exeDir, EffectCategory::Time, 2);
     writeFile(
         smallPath, big5::encode(u"<script>\n// 小特效\ndocument.write('時間');\n</script>\n"));
-    const QByteArray large = codeFile(1 << 20);
+    const QByteArray large = codeFile(qsizetype(state.range(1)) << 20);
     writeFile(largePath, large);
     // Both rows must be plain effects whatever the generator drew.
     {
@@ -335,9 +386,11 @@ void BM_ShowLargeCodeFile(benchmark::State &state)
     reportRatio(state, windowSeconds, aloneSeconds, 3.0);
 }
 BENCHMARK(BM_ShowLargeCodeFile)
-    ->ArgName("index_records")
-    ->Arg(2)
-    ->Arg(10000)
+    ->ArgNames({ "index_records", "MB" })
+    ->Args({ 2, 1 })
+    ->Args({ 10000, 1 })
+    ->Args({ 2, 10 })
+    ->Args({ 2, 60 })
     ->MinTime(2.0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program, its plug-ins and every test suite with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/ and runs the suites; any finding fails the
-# suite that hit it. Extra arguments go to ctest (say -R tst_damaged).
+# suite that hit it. Extra arguments go to ctest (say -R tst_damaged); without any, every
+# suite but the browser checks runs.
 # Benchmarks are left out: timing under the sanitizers tells nothing.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -23,4 +24,7 @@ cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+# Without arguments the browser checks are left out: they test the pages in Chromium, which
+# the sanitizers do not see, and the test command runs them.
+[ $# -eq 0 ] && set -- -LE browser
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

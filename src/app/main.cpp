@@ -1,14 +1,15 @@
 #include <exception>
 
 #include "application.h"
+#include "firstpaintexit.h"
 #include "folders/folders.h"
 #include "platform/qtseam.h"
 #include "startup.h"
-#include "ui/form_about.h"
 #include "ui/form_main.h"
 
 int main(int argc, char *argv[])
 {
+    const bool quitAfterFirstPaint = vantelle::app::QuitAfterFirstPaint::asked();
     // Scale by 1.25 or 1.5 as the screen asks (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS,
     // Xft.dpi), not rounded to 1 or 2.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
@@ -19,8 +20,8 @@ int main(int argc, char *argv[])
         vantelle::app::configureApplication(app, seam);
         const vantelle::Folders folders = vantelle::Folders::ofApplication();
         vantelle::ui::TForm_Main mainWindow(folders, seam);
-        vantelle::ui::TForm_About about(seam, &mainWindow);
-        mainWindow.setAboutWindow(&about);
+        if (quitAfterFirstPaint)
+            new vantelle::app::QuitAfterFirstPaint(&mainWindow);
         vantelle::app::showMainWindow(mainWindow);
         if (folders.mode() == vantelle::Folders::Mode::Installed) {
             if (const QString problem = folders.preparePersonalIndex(); !problem.isEmpty())

@@ -4,6 +4,7 @@
 
 #include "big5.h"
 #include "profile.h"
+#include "profilecache.h"
 
 namespace vantelle {
 
@@ -70,7 +71,7 @@ QByteArray ReadEffectRecord(const ExeDir &exeDir, EffectCategory category, Effec
     if (!isValidCategory(static_cast<int>(category)))
         return {};
     const char *section = categoryInfo(category).section;
-    return profile::getPrivateProfileString(section, CatalogueKey(section, number), "",
+    return profile::cachedProfileString(section, CatalogueKey(section, number), "",
         RecordBufferSize, indexFilePath(exeDir, category));
 }
 

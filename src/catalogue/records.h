@@ -11,8 +11,9 @@
 
 namespace vantelle {
 
-// Every reader goes to the index file anew: nothing is cached. A category outside 0..9
-// reads as empty records.
+// Every reader sees the index file as it is now: the bytes of the last read are reused
+// only while the file is unchanged (profile::cachedProfileString). A category outside
+// 0..9 reads as empty records.
 inline constexpr int RecordBufferSize = 400; // the value is seen as at most 399 bytes
 
 QByteArray ReadEffectRecord(const ExeDir &exeDir, EffectCategory category, EffectNumber number);

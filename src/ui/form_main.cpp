@@ -696,8 +696,12 @@ void TForm_Main::SpeedButton_EmailClick()
 
 void TForm_Main::About_MeClick()
 {
-    if (m_about)
-        m_about->exec();
+    // Built on first use: start-up does not pay for a window most sessions never open.
+    if (!m_about) {
+        m_ownAbout = std::make_unique<TForm_About>(m_seam, this);
+        m_about = m_ownAbout.get();
+    }
+    m_about->exec();
 }
 
 // --- Search and colouring ----------------------------------------------------------------

@@ -41,6 +41,7 @@ public:
     TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *parent = nullptr);
     ~TForm_Main() override;
 
+    // The About window to show; without one, the window builds its own at first use.
     void setAboutWindow(TForm_About *about) { m_about = about; }
 
     // State of the window's unit, readable by tests.
@@ -122,6 +123,7 @@ private:
     EffectCategory m_categoryBeforeSearch = EffectCategory::Good;
     bool m_searchChose = false; // a match was chosen since the search opened
     TForm_About *m_about = nullptr;
+    std::unique_ptr<TForm_About> m_ownAbout;
     settings::UserSettings m_settings;
     bool m_listPressed = false;           // a left press on the list awaits its release
     QString m_lastSaveName;               // the save dialog offers it again

@@ -39,6 +39,7 @@ class TestBig5 : public QObject
 private Q_SLOTS:
     void everyDoubleByteCodeRoundTrips();
     void iconvNeverYieldsTheEscapeRange();
+    void decodesEveryPairAsIconvDoes();
     void encodesEveryCharacterAsIconvDoes();
     void decodes_data();
     void decodes();
@@ -89,6 +90,56 @@ void TestBig5::iconvNeverYieldsTheEscapeRange()
     }
     iconv_close(cd);
     QCOMPARE(decoding, 13911);
+}
+
+// The pair table is written at build time: every pair, also outside the trail ranges,
+// must decode as iconv on this machine says, with the lossless rule on top.
+void TestBig5::decodesEveryPairAsIconvDoes()
+{
+    iconv_t decoder = iconv_open("UTF-16LE", "CP950");
+    iconv_t encoder = iconv_open("CP950", "UTF-16LE");
+    QVERIFY(decoder != reinterpret_cast<iconv_t>(-1));
+    QVERIFY(encoder != reinterpret_cast<iconv_t>(-1));
+    int kept = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0; trail <= 0xFF; ++trail) {
+            char in[2] = { char(lead), char(trail) };
+            char16_t out[2] = {};
+            char *src = in;
+            char *dst = reinterpret_cast<char *>(out);
+            size_t inLeft = 2;
+            size_t outLeft = sizeof out;
+            iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+            const bool decodes = iconv(decoder, &src, &inLeft, &dst, &outLeft) != size_t(-1)
+                && inLeft == 0 && outLeft == sizeof out - 2;
+            bool same = false;
+            if (decodes) {
+                char back[4] = {};
+                char *from = reinterpret_cast<char *>(out);
+                char *to = back;
+                size_t fromLeft = 2;
+                size_t toLeft = sizeof back;
+                iconv(encoder, nullptr, nullptr, nullptr, nullptr);
+                same = iconv(encoder, &from, &fromLeft, &to, &toLeft) != size_t(-1)
+                    && toLeft == sizeof back - 2 && back[0] == in[0] && back[1] == in[1];
+            }
+            QString expected;
+            if (decodes && same && out[0] > 0x80) {
+                expected = QChar(out[0]);
+                ++kept;
+            } else if (decodes) {
+                expected = escaped({ lead, trail });
+            } else {
+                expected = escaped({ lead })
+                    + (trail <= 0x80 ? QString(QChar(char16_t(trail))) : escaped({ trail }));
+            }
+            if (big5::decode(QByteArray(in, 2)) != expected)
+                QFAIL(qPrintable(QString::number(lead * 256 + trail, 16)));
+        }
+    }
+    iconv_close(decoder);
+    iconv_close(encoder);
+    QCOMPARE(kept, 13901);
 }
 
 void TestBig5::encodesEveryCharacterAsIconvDoes()

@@ -2,7 +2,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "catalogue/profile.h"
+#include "catalogue/profilecache.h"
 
 using namespace vantelle::profile;
 
@@ -26,6 +32,8 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
     void getString_data();
     void getString();
+    void cachedReaderAgrees();
+    void cachedReaderSeesEdits();
     void intConversion_data();
     void intConversion();
     void getInt_data();
@@ -35,6 +43,14 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_dir;
+    struct Asked
+    {
+        QString path;
+        QByteArray section, key, defaultValue;
+        int size;
+        QByteArray expected;
+    };
+    QList<Asked> m_asked;
     int m_files = 0;
 };
 
@@ -131,6 +147,65 @@ void TestProfile::getString()
     QCOMPARE(out.write(file), file.size());
     out.close();
     QCOMPARE(getPrivateProfileString(section, key, defaultValue, size, path), expected);
+    // Just written, so the cached reader reads it whole; cachedReaderAgrees asks again.
+    QCOMPARE(cachedProfileString(section, key, defaultValue, size, path), expected);
+    m_asked.append({ path, section, key, defaultValue, size, expected });
+}
+
+// Files old enough to be indexed: the key index gives the one-pass reader's answers.
+void TestProfile::cachedReaderAgrees()
+{
+    QVERIFY(!m_asked.isEmpty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (int round = 0; round < 2; ++round) {
+        for (const Asked &a : std::as_const(m_asked)) {
+            if (cachedProfileString(a.section, a.key, a.defaultValue, a.size, a.path) != a.expected)
+                QFAIL(qPrintable(a.path));
+        }
+    }
+}
+
+void TestProfile::cachedReaderSeesEdits()
+{
+    clearProfileCache();
+    const QString path = m_dir.filePath(QStringLiteral("edited.ini"));
+    const auto write = [](const QString &file, const QByteArray &bytes) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(bytes), bytes.size());
+    };
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+    const auto ask = [&path] { return cachedProfileString("s", "k", "none", 400, path); };
+
+    write(path, "[s]\nk=1\n");
+    settle();
+    QCOMPARE(ask(), QByteArray("1"));
+    QCOMPARE(ask(), QByteArray("1"));
+
+    // Rewritten in place with the same size: a new modification time.
+    write(path, "[s]\nk=2\n");
+    QCOMPARE(ask(), QByteArray("2"));
+    settle();
+    QCOMPARE(ask(), QByteArray("2"));
+
+    // Replaced by another file of the same size, with the old one's time stamp set on it.
+    struct stat old
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &old), 0);
+    const QString other = m_dir.filePath(QStringLiteral("other.ini"));
+    write(other, "[s]\nk=3\n");
+    const timespec times[2] = { old.st_atim, old.st_mtim };
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), times, 0), 0);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::rename(other, path));
+    QCOMPARE(ask(), QByteArray("3"));
+
+    // Gone: the default, also after it had been indexed.
+    settle();
+    QCOMPARE(ask(), QByteArray("3"));
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(ask(), QByteArray("none"));
 }
 
 void TestProfile::intConversion_data()

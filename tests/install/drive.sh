@@ -48,7 +48,10 @@ click 322 80
 click 100 127
 click 275 477
 preview=$XDG_CACHE_HOME/vantelle/preview
-until_true 'cmp -s "$preview/example.htm" "$lib/picture/001.bos"' \
+# The effect declares no charset: the preview puts the Big5 declaration first.
+expected_preview=$home/expected-preview.htm
+{ printf '<meta charset="big5">\r\n'; cat "$lib/picture/001.bos"; } > "$expected_preview"
+until_true 'cmp -s "$preview/example.htm" "$expected_preview"' \
   || fail "the preview in the cache folder is not picture/001.bos"
 for image in photo1.png photo2.png photo3.png photo4.png; do
   cmp -s "$preview/$image" "$lib/images/$image" || fail "$image is not beside the preview"

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void webLinks_data();
     void webLinks();
     void aboutIsModal();
+    void aboutBuiltOnFirstUse();
+    void designFaceLooksAsSubstituted();
     void aboutCloses_data();
     void aboutCloses();
     void aboutDrag();
@@ -194,6 +196,50 @@ void TestAppearance::aboutIsModal()
     whileAboutShown(h, about, [&] { QCOMPARE(about.pos(), firstPlace + QPoint(30, 30)); });
     // Closed, it gives the keyboard back to the main window (no window manager does).
     QTRY_COMPARE(QApplication::activeWindow(), h.window.get());
+}
+
+void TestAppearance::aboutBuiltOnFirstUse()
+{
+    WindowHarness h;
+    h.open();
+    // Start-up does not build it; the first About_Me does, and later ones show the same.
+    QVERIFY(!h.window->findChild<vantelle::ui::TForm_About *>());
+    QList<QWidget *> shown;
+    const auto showAbout = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            shown.append(modal);
+            if (modal)
+                modal->close();
+        });
+        h.trigger("About_Me");
+    };
+    showAbout();
+    showAbout();
+    QCOMPARE(shown.size(), 2);
+    auto *about = qobject_cast<vantelle::ui::TForm_About *>(shown[0]);
+    QVERIFY(about);
+    QCOMPARE(shown[1], about);
+    QCOMPARE(about->size(), QSize(311, 156));
+    QCOMPARE(about->parentWidget(), h.window.get());
+    QVERIFY(!about->isVisible());
+}
+
+// The design face is asked for by its installed family first; the window must look exactly
+// as when it asked for 細明體 and start-up's substitution found the same face.
+void TestAppearance::designFaceLooksAsSubstituted()
+{
+    QFont::insertSubstitution(u"細明體"_s, u"AR PL UMing TW"_s);
+    WindowHarness h;
+    h.open();
+    const QImage named = h.window->grab().toImage();
+    QFont substituted(u"細明體"_s);
+    substituted.setPixelSize(12);
+    h.window->setFont(substituted);
+    h.code()->setFont(substituted);
+    QCoreApplication::processEvents();
+    QCOMPARE(QFontInfo(h.code()->font()).family(), u"AR PL UMing TW"_s);
+    QCOMPARE(h.window->grab().toImage(), named);
 }
 
 void TestAppearance::aboutCloses_data()

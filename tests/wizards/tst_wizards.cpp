@@ -188,7 +188,8 @@ void TestWizards::showsFormAndWritesCode()
     QVERIFY(hit == form || form->isAncestorOf(hit));
 
     const std::string code = wizard.outputCode();
-    QVERIFY(code.starts_with("<meta charset=\"big5\">\r\n"));
+    // A fragment to paste: the page, or Preview and Save, declare the charset.
+    QVERIFY(code.find("charset") == std::string::npos);
     QVERIFY(onlyCrLf(code));
     bool ok = false;
     const QString text = decodeBig5(code, &ok);

@@ -84,7 +84,9 @@ xdotool key ctrl+shift+c
 until_true '[ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected" ]' \
   || fail "Ctrl+Shift+C did not copy text/001.bos"
 xdotool key F5
-until_true 'cmp -s "$work/Vantelle/images/example.htm" "$run_dir/text/001.bos"' \
+# The effect declares no charset: the preview puts the Big5 declaration first.
+{ printf '<meta charset="big5">\r\n'; cat "$run_dir/text/001.bos"; } > "$work/expected-preview.htm"
+until_true 'cmp -s "$work/Vantelle/images/example.htm" "$work/expected-preview.htm"' \
   || fail "F5 did not preview text/001.bos"
 
 # A failed load: the message box is captioned exactly 警告; once it is closed, the main
@@ -120,9 +122,11 @@ expected=$(iconv -f CP950 -t UTF-8 "$run_dir/time/001.bos" | tr -d '\r')
 until_true '[ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected" ]' \
   || fail "the clipboard does not hold time/001.bos"
 
-# 預覽特效 writes the code box's bytes to images/example.htm.
+# 預覽特效 writes the code box's bytes to images/example.htm, after the Big5 declaration
+# the effect leaves to the page.
 click 275 477
-until_true 'cmp -s "$work/Vantelle/images/example.htm" "$run_dir/time/001.bos"' \
+{ printf '<meta charset="big5">\r\n'; cat "$run_dir/time/001.bos"; } > "$work/expected-preview.htm"
+until_true 'cmp -s "$work/Vantelle/images/example.htm" "$work/expected-preview.htm"' \
   || fail "preview file differs from time/001.bos"
 
 # 使用幫助 shows the manual, read by the program's own vantelle-chm helper.

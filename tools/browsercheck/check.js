@@ -4,12 +4,13 @@
 //
 //   node check.js --modules DIR --out DIR --images DIR [--jobs N] [--chromium PATH] LIST
 //
-// LIST has one "id<TAB>path" line per fragment. Every fragment is loaded four times, each in
+// LIST has one "id<TAB>path" line per fragment. Every fragment is loaded five times, each in
 // its own browser context, in a small UTF-8 host page served from a fake origin:
 //   desktop   1024x768: script errors, requests, axe-core WCAG 2.1 A/AA, a pointer walk,
 //             screenshot id.png
 //   bootstrap the same page with fixture/bootstrap-like.css: every element visible on the
 //             plain page stays visible
+//   dark      a dark host page (color-scheme: dark, light text on a dark body): axe colour contrast
 //   phone     390x844 touch emulation with prefers-reduced-motion: reduce: no horizontal
 //             overflow, no running infinite animation, no animation-frame loop, id.phone.png
 //   twice     the fragment pasted twice: no duplicate ids; when one copy updates on its own
@@ -78,6 +79,7 @@ function hostPage(id, fragment, options) {
     '<meta name="viewport" content="width=device-width, initial-scale=1">\n' +
     `<title>${escapeHtml(id)}</title>\n` +
     (options.bootstrap ? '<link rel="stylesheet" href="bootstrap-like.css">\n' : '') +
+    (options.dark ? '<style>:root { color-scheme: dark; } body { background: #121417; color: #e8eaed; }</style>\n' : '') +
     '</head>\n<body>\n' + body + '</body>\n</html>\n';
 }
 
@@ -138,9 +140,17 @@ async function open(context, html, problems, label, setup) {
 // Which elements of the fragment can be seen; tags and classes name them in reports.
 function visibility() {
   const skip = { SCRIPT: 1, STYLE: 1, TEMPLATE: 1, BR: 1, WBR: 1, SOURCE: 1, TRACK: 1, OPTION: 1 };
+  const animated = new Set(document.getAnimations().filter((a) => (a.playState === 'running' || a.playState === 'paused') && a.effect)
+    .map((a) => a.effect.target));
   return Array.from(document.body.querySelectorAll('[data-bc-copy] *')).filter((e) => !skip[e.tagName]).map((e) => {
     const r = e.getBoundingClientRect();
-    const seen = e.checkVisibility({ opacityProperty: true, visibilityProperty: true }) && r.width > 0 && r.height > 0;
+    // An element in the middle of an animation or transition (a blinking caret) proves nothing.
+    let moving = false;
+    for (let a = e; a && !moving; a = a.parentElement) moving = animated.has(a);
+    // Shown: not hidden by CSS and with a size; hidden: hidden by CSS (display, visibility,
+    // opacity), not merely empty for a moment (a typewriter's text between two words).
+    const styled = e.checkVisibility({ opacityProperty: true, visibilityProperty: true });
+    const seen = moving ? null : styled && r.width > 0 && r.height > 0 ? true : styled ? null : false;
     const name = e.tagName.toLowerCase() + (e.id ? '#' + e.id : '') +
       (typeof e.className === 'string' && e.className.trim() ? '.' + e.className.trim().split(/\s+/).join('.') : '');
     return [name, seen];
@@ -149,12 +159,13 @@ function visibility() {
 
 // What is visible soon after load, a little later (late notices), and after the copy's
 // interaction (dialogs, menus, panels that open).
-async function visibilitySamples(page, id) {
+async function visibilitySamples(page, id, beforeAct) {
   const samples = [];
   await sleep(300);
   samples.push(await page.evaluate(visibility));
   await sleep(1200);
   samples.push(await page.evaluate(visibility));
+  if (beforeAct) await beforeAct();
   const plan = interactions[id] || {};
   if (!plan.skip) {
     await act(page, 1, plan);
@@ -166,9 +177,18 @@ async function visibilitySamples(page, id) {
   return samples;
 }
 
+// Contrast is judged on the settled page, not halfway through a fade.
+function settle(page) {
+  return page.evaluate(() => Promise.race([
+    Promise.all(document.getAnimations().filter((a) => a.effect && a.effect.getComputedTiming().iterations !== Infinity)
+      .map((a) => a.finished.catch(() => {}))),
+    new Promise((r) => setTimeout(r, 1500))]));
+}
+
 async function desktopLoad(context, id, html, problems, result) {
   const page = await open(context, html, problems, 'desktop', (p) => p.setViewport(DESKTOP));
-  result.visible = await visibilitySamples(page, id);
+  // The screenshot shows the effect as a visitor first sees it, before any interaction.
+  result.visible = await visibilitySamples(page, id, () => page.screenshot({ path: path.join(args.out, id + '.png') }));
   // A pointer walk over the page and a click on empty page area run the pointer handlers.
   for (let step = 0; step < 40; step++) {
     const x = Math.round(DESKTOP.width / 2 + DESKTOP.width * 0.3 * Math.sin(step / 6));
@@ -188,7 +208,7 @@ async function desktopLoad(context, id, html, problems, result) {
   if (empty) await page.mouse.click(empty[0], empty[1]);
   await page.mouse.move(1, 1);
   await sleep(700);
-  await page.screenshot({ path: path.join(args.out, id + '.png') });
+  await settle(page);
   await page.addScriptTag({ content: axeSource });
   const findings = await page.evaluate(async () => {
     const r = await window.axe.run(document, {
@@ -210,12 +230,27 @@ async function bootstrapLoad(context, id, html, problems, result) {
   (result.visible || []).forEach((plain, k) => {
     const framed = samples[k] || [];
     for (let i = 0; i < Math.min(plain.length, framed.length); i++)
-      if (plain[i][1] && !framed[i][1] && plain[i][0] === framed[i][0] && !hidden.includes(plain[i][0]))
+      if (plain[i][1] === true && framed[i][1] === false && plain[i][0] === framed[i][0] && !hidden.includes(plain[i][0]))
         hidden.push(plain[i][0]);
   });
   if (hidden.length)
     problems.add(`bootstrap: Bootstrap-like CSS hides ${hidden.slice(0, 4).join(', ')}` +
       (hidden.length > 4 ? ` and ${hidden.length - 4} more` : ''));
+  await page.close();
+}
+
+// A dark host page: the effect's text must stay readable (its own colours, or ones that follow the theme).
+async function darkLoad(context, html, problems) {
+  const page = await open(context, html, problems, 'dark', (p) => p.setViewport(DESKTOP));
+  await sleep(800);
+  await settle(page);
+  await page.addScriptTag({ content: axeSource });
+  const findings = await page.evaluate(async () => {
+    const r = await window.axe.run(document, { runOnly: { type: 'rule', values: ['color-contrast'] }, resultTypes: ['violations'] });
+    return r.violations.map((v) => `${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}` +
+      (v.nodes.length > 3 ? ` and ${v.nodes.length - 3} more` : ''));
+  });
+  for (const f of findings) problems.add('dark: text unreadable on a dark page at ' + f);
   await page.close();
 }
 
@@ -335,7 +370,8 @@ async function act(page, copy, plan) {
   } else {
     const times = plan.clicks || 1;
     for (let i = 0; i < times; i++) {
-      await handle.click().catch(() => handle.evaluate((e) => e.click()));
+      if (plan.script) await handle.evaluate((e) => e.click());
+      else await handle.click().catch(() => handle.evaluate((e) => e.click()));
       await sleep(60);
     }
   }
@@ -351,15 +387,25 @@ async function twiceLoad(context, id, html, problems) {
     return Object.keys(count).filter((k) => count[k] > 1);
   });
   if (dup.length) problems.add('twice: duplicate ids: ' + dup.slice(0, 6).join(', ') + (dup.length > 6 ? ' ...' : ''));
-  await sleep(300);
-  const a1 = await page.evaluate(copyState, 1), a2 = await page.evaluate(copyState, 2);
-  await sleep(1300);
-  const b1 = await page.evaluate(copyState, 1), b2 = await page.evaluate(copyState, 2);
-  const self1 = a1 !== b1, self2 = a2 !== b2;
-  if (self1 !== self2)
-    problems.add(`twice: copy ${self1 ? 1 : 2} updates on its own, copy ${self1 ? 2 : 1} does not`);
+  // Past what effects do shortly after load (a notice after 400 ms, the pop-up wizard's after 1 s).
+  await sleep(1600);
+  const both = () => page.evaluate(`[(${copyState})(1), (${copyState})(2)]`);
+  const [a1, a2] = await both();
+  await sleep(2100);
+  let [b1, b2] = await both();
+  let self1 = a1 !== b1, self2 = a2 !== b2;
+  // Changes at random moments (an eye that blinks now and then): give the other copy time.
+  for (let waited = 0; self1 !== self2 && waited < 6000; waited += 300) {
+    await sleep(300);
+    [b1, b2] = await both();
+    self1 = self1 || a1 !== b1;
+    self2 = self2 || a2 !== b2;
+  }
   const plan = interactions[id] || {};
-  if (plan.skip) { await page.close(); return; }
+  if (self1 !== self2 && !plan.once)
+    problems.add(`twice: copy ${self1 ? 1 : 2} updates on its own, copy ${self1 ? 2 : 1} does not`);
+  // Copies that change all the time show nothing about an interaction.
+  if (plan.skip || (self1 && self2)) { await page.close(); return; }
   const changed = [];
   let action = '';
   for (const copy of [1, 2]) {
@@ -396,6 +442,7 @@ async function checkOne(browser, id, file) {
   const steps = [
     (c) => desktopLoad(c, id, hostPage(id, fragment, {}), problems, result),
     (c) => bootstrapLoad(c, id, hostPage(id, fragment, { bootstrap: true }), problems, result),
+    (c) => darkLoad(c, hostPage(id, fragment, { dark: true }), problems),
     (c) => phoneLoad(c, id, hostPage(id, fragment, {}), problems),
     (c) => twiceLoad(c, id, hostPage(id, fragment, { twice: true }), problems),
   ];
@@ -426,7 +473,8 @@ async function main() {
   fs.mkdirSync(args.out, { recursive: true });
   const flags = ['--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--host-resolver-rules=MAP * ~NOTFOUND', '--hide-scrollbars', '--disable-gpu',
-    '--font-render-hinting=none'];
+    '--font-render-hinting=none', '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+    '--disable-backgrounding-occluded-windows'];
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath, headless: true, args: flags,
     protocolTimeout: 60000 });

@@ -43,6 +43,13 @@ QString style()
   white-space: nowrap;
   will-change: transform;
 }
+.vt-banner-pause {
+  margin: .3em 0;
+  padding: .2em .8em;
+  font: inherit;
+  font-size: .85em;
+  cursor: pointer;
+}
 .vt-banner[data-direction="up"], .vt-banner[data-direction="down"] {
   height: 6em;
   line-height: 1.5;
@@ -67,8 +74,30 @@ QString script()
   const ahead = direction === 'left' || direction === 'up';
   let motion = null;
   let hovering = false;
+  let paused = false;
+  const calm = matchMedia('(prefers-reduced-motion: reduce)');
+  // Moving text needs a way to stop it (WCAG 2.2.2): a button right after the banner.
+  const toggle = document.createElement('button');
+  toggle.type = 'button';
+  toggle.className = 'vt-banner-pause';
+  toggle.setAttribute('aria-pressed', 'false');
+  toggle.textContent = '暫停';
+  banner.after(toggle);
+  toggle.addEventListener('click', () => {
+    paused = !paused;
+    toggle.setAttribute('aria-pressed', String(paused));
+    toggle.textContent = paused ? '繼續' : '暫停';
+    if (paused) motion?.pause(); else if (!hovering) motion?.play();
+  });
 
   function start() {
+    // Reduced motion: the text stands still where it starts, and nothing needs pausing.
+    toggle.hidden = calm.matches;
+    if (calm.matches) {
+      motion?.cancel();
+      motion = null;
+      return;
+    }
     const room = horizontal ? banner.clientWidth : banner.clientHeight;
     const size = horizontal ? text.offsetWidth : text.offsetHeight;
     const axis = horizontal ? 'X' : 'Y';
@@ -81,16 +110,17 @@ QString script()
       [{ transform: `translate${axis}(${from}px)` }, { transform: `translate${axis}(${to}px)` }],
       { duration: Math.max(room + size, 1) / speed * 1000, iterations: Infinity });
     motion.currentTime = progress * motion.effect.getTiming().duration;
-    if (hovering) motion.pause();
+    if (hovering || paused) motion.pause();
   }
 
   if (banner.dataset.pause === '1') {
     banner.addEventListener('mouseenter', () => { hovering = true; motion?.pause(); });
-    banner.addEventListener('mouseleave', () => { hovering = false; motion?.play(); });
+    banner.addEventListener('mouseleave', () => { hovering = false; if (!paused) motion?.play(); });
   }
   const resized = new ResizeObserver(start);
   resized.observe(banner);
   resized.observe(text);
+  calm.addEventListener('change', start);
 })();
 </script>)");
 }
@@ -106,7 +136,7 @@ QString bannerCode(const BannerSettings &settings)
         + u"; --vt-banner-background: " + cssColor(settings.background) + u"; --vt-banner-size: "
         + QString::number(settings.fontSize) + u"px;\"><span class=\"vt-banner-text\">"
         + htmlText(settings.text) + u"</span></div>";
-    return u"<meta charset=\"big5\">\n" + style() + u'\n' + markup + u'\n' + script() + u'\n';
+    return style() + u'\n' + markup + u'\n' + script() + u'\n';
 }
 
 } // namespace vantelle::wizards

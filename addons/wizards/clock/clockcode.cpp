@@ -106,7 +106,7 @@ QString clockCode(const ClockSettings &settings)
         + u"; --vt-clock-background: " + cssColor(settings.background) + u"; --vt-clock-size: "
         + QString::number(settings.fontSize) + u"px;\"><span class=\"vt-clock-time\"></span>" + date
         + u"</div>";
-    return u"<meta charset=\"big5\">\n" + style() + u'\n' + markup + u'\n' + script() + u'\n';
+    return style() + u'\n' + markup + u'\n' + script() + u'\n';
 }
 
 } // namespace vantelle::wizards

@@ -149,7 +149,7 @@ QString popupCode(const PopupSettings &s)
         + u"<p class=\"vt-popup-message\">" + htmlLines(s.message) + u"</p>\n"
         + u"<p class=\"vt-popup-actions\"><button autofocus>確定</button></p>\n"
         + u"</form>\n</dialog>";
-    return u"<meta charset=\"big5\">\n" + style() + u'\n' + markup + u'\n' + script() + u'\n';
+    return style() + u'\n' + markup + u'\n' + script() + u'\n';
 }
 
 } // namespace vantelle::wizards

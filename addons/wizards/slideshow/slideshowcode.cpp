@@ -166,7 +166,7 @@ QString slideshowCode(const SlideshowSettings &s)
     if (s.showDots)
         markup += QStringLiteral("<div class=\"vt-slideshow-dots\"></div>\n");
     markup += u"</div>";
-    return u"<meta charset=\"big5\">\n" + style() + u'\n' + markup + u'\n' + script() + u'\n';
+    return style() + u'\n' + markup + u'\n' + script() + u'\n';
 }
 
 } // namespace vantelle::wizards

@@ -10,12 +10,12 @@
 
 #include <unistd.h>
 
-namespace vantelle::bench {
+namespace vantelle::app {
 
-// Ends the event loop once the window has been painted for the first time. The quit is
-// queued, so the rest of that paint and its flush to the screen happen first. When the
-// launcher passes a pipe's write end in VANTELLE_BENCH_READY_FD, one byte on it marks
-// the moment the window was shown, before anything is torn down.
+// For start-up benchmarks only: ends the event loop once the window has been painted for
+// the first time. The quit is queued, so the rest of that paint and its flush to the
+// screen happen first. When the launcher passes a pipe's write end in
+// VANTELLE_BENCH_READY_FD, one byte on it marks the moment, before anything is torn down.
 class QuitAfterFirstPaint final : public QObject
 {
 public:
@@ -24,6 +24,9 @@ public:
     {
         window->installEventFilter(this);
     }
+
+    // The switch the program reads once in main: set VANTELLE_BENCH_QUIT_AFTER_FIRST_PAINT.
+    static bool asked() { return std::getenv("VANTELLE_BENCH_QUIT_AFTER_FIRST_PAINT") != nullptr; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -48,4 +51,4 @@ private:
     bool m_painted = false;
 };
 
-} // namespace vantelle::bench
+} // namespace vantelle::app

@@ -1,0 +1,235 @@
+// A big code file shown in the read-only code view, against reading and decoding it
+// alone, the two measured in turn in every iteration; the editor as it is today for
+// comparison; and the hand-over from the view to the editor at the first edit.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+
+#include <benchmark/benchmark.h>
+
+#include "catalogue/big5.h"
+#include "ui/codebox.h"
+#include "ui/codehighlighter.h"
+#include "ui/codeview.h"
+
+using namespace vantelle;
+
+namespace {
+
+// Markup, style and script with Chinese text, CR LF line ends.
+QByteArray codeFile(qsizetype size)
+{
+    QRandomGenerator random(3);
+    QByteArray out;
+    int part = 0;
+    while (out.size() < size) {
+        const QString n = QString::number(++part);
+        const QString text = u"<!-- 特效 " + n + u" -->\r\n<style>\r\n  .fx" + n
+            + u" { position: absolute; left: " + QString::number(random.bounded(800))
+            + u"px; color: #fe0; }\r\n</style>\r\n<div class=\"fx" + n
+            + u"\" title=\"說明 &amp; 提示\">文字 " + n
+            + u"</div>\r\n<script>\r\n/* 註解 */\r\nfunction fx" + n
+            + u"() {\r\n  var s = 'a' + \"b\" + `c${" + n
+            + u"}`;\r\n  if (/^x+$/i.test(s)) s = s / 2;\r\n  setTimeout('fx" + n + u"()', "
+            + QString::number(100 + random.bounded(900)) + u");\r\n}\r\n</script>\r\n";
+        out += big5::encode(text);
+    }
+    return out;
+}
+
+struct CodeFile
+{
+    explicit CodeFile(qsizetype size)
+    {
+        path = dir.filePath(QStringLiteral("code.htm"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(codeFile(size));
+    }
+    QString readDecode() const
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return big5::decode(file.readAll());
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+// What the window does to a long text before the editor takes it: up to 32 lines in a
+// block, joined by U+2028.
+QString grouped(QString text)
+{
+    int inBlock = 0;
+    for (QChar &ch : text)
+        if (ch == u'\n')
+            ch = ++inBlock % 32 ? QChar::LineSeparator : QChar(u'\n');
+    return text;
+}
+
+// Counts the paints a widget gets: a benchmark that paints nothing measures nothing.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void report(benchmark::State &state, double shown, double alone)
+{
+    const double n = double(state.iterations());
+    state.counters["shown_ms"] = 1000 * shown / n;
+    state.counters["read_decode_ms"] = 1000 * alone / n;
+    state.counters["ratio"] = shown / alone;
+    state.counters["limit"] = 3;
+}
+
+// range(0): size in MB; range(1): 0 the view, 1 the editor as today.
+void BM_ShowCodeFile(benchmark::State &state)
+{
+    const CodeFile file(state.range(0) << 20);
+    const bool editor = state.range(1) != 0;
+    ui::CodeView view;
+    ui::CodeBox box;
+    QWidget &shownWidget = editor ? static_cast<QWidget &>(box) : view;
+    shownWidget.resize(486, 367);
+    shownWidget.show();
+    QCoreApplication::processEvents();
+    PaintCounter painted(editor ? box.viewport() : view.viewport());
+    QElapsedTimer clock;
+    double shown = 0, alone = 0;
+    for (auto _ : state) {
+        view.setText(QString());
+        box.setPlainText(QString());
+        QCoreApplication::processEvents();
+
+        clock.start();
+        benchmark::DoNotOptimize(file.readDecode().size());
+        alone += double(clock.nsecsElapsed()) / 1e9;
+
+        clock.start();
+        if (editor) {
+            box.setPlainText(
+                grouped(file.readDecode().replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+            box.viewport()->repaint();
+        } else {
+            view.setText(file.readDecode());
+            view.viewport()->repaint();
+        }
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        if (painted.paints == 0) {
+            state.SkipWithError("nothing was painted");
+            return;
+        }
+        painted.paints = 0;
+        shown += seconds;
+        state.SetIterationTime(seconds);
+    }
+    if (!editor)
+        state.counters["lines"] = double(view.lineCount());
+    report(state, shown, alone);
+}
+BENCHMARK(BM_ShowCodeFile)
+    ->ArgNames({ "MB", "editor" })
+    ->Args({ 1, 0 })
+    ->Args({ 10, 0 })
+    ->Args({ 1, 1 })
+    ->Args({ 10, 1 })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A jump from the top to the end of a freshly shown text, what the window waits for: the
+// page is drawn at once, its colours follow once idle time has worked out the states.
+void BM_JumpToEnd(benchmark::State &state)
+{
+    const CodeFile file(state.range(0) << 20);
+    const QString text = file.readDecode();
+    ui::CodeView view;
+    view.resize(486, 367);
+    view.show();
+    QCoreApplication::processEvents();
+    PaintCounter painted(view.viewport());
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        view.setText(text);
+        view.viewport()->repaint();
+        clock.start();
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        view.viewport()->repaint();
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        // The colours follow from idle time.
+        for (int turns = 0; turns < 100000 && view.lineFormats(view.lineCount() - 2).isEmpty();
+             ++turns)
+            QCoreApplication::processEvents();
+        if (painted.paints < 2 || view.lineFormats(view.lineCount() - 2).isEmpty()) {
+            state.SkipWithError("the last page was not painted in colour");
+            return;
+        }
+        painted.paints = 0;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["limit_ms"] = 50;
+}
+BENCHMARK(BM_JumpToEnd)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The view scrolled to the middle of the text: the editor filled from it, caret and first
+// visible line set, and painted.
+void BM_HandOver(benchmark::State &state)
+{
+    const CodeFile file(state.range(0) << 20);
+    ui::CodeView view;
+    view.resize(486, 367);
+    view.show();
+    view.setText(file.readDecode());
+    const int middle = int(view.lineCount() / 2);
+    view.verticalScrollBar()->setValue(middle);
+    const qsizetype caret = view.positionAt(QPoint(40, 40));
+    ui::CodeBox box;
+    box.resize(486, 367);
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        box.setPlainText(QString());
+        clock.start();
+        box.setPlainText(grouped(view.toPlainText()));
+        QTextCursor cursor(box.document());
+        cursor.setPosition(int(caret));
+        box.setTextCursor(cursor);
+        box.verticalScrollBar()->setValue(middle / 32);
+        box.show();
+        box.viewport()->repaint();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    state.counters["limit_ms"] = 50;
+}
+BENCHMARK(BM_HandOver)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,430 @@
+#include "codeview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextOption>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "codehighlighter.h"
+
+namespace vantelle::ui {
+
+namespace {
+
+// QTextDocument's default margin and tab stop, so that lines fall where the editor puts
+// them.
+constexpr qreal Margin = 4;
+constexpr qreal TabStop = 80;
+
+// What the editor's toPlainText() and copy make of stored text: no-break spaces become
+// spaces, and paragraph and line separators become '\n'.
+QString editorPlain(QString text)
+{
+    for (QChar &ch : text) {
+        if (ch == QChar::Nbsp)
+            ch = u' ';
+        else if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator)
+            ch = u'\n';
+    }
+    return text;
+}
+
+} // namespace
+
+CodeView::CodeView(QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_fill(new QTimer(this))
+{
+    m_fill->setInterval(0);
+    connect(m_fill, &QTimer::timeout, this, &CodeView::fillStates);
+    for (int t = 1; t < syntax::TokenCount; ++t)
+        m_formats[std::size_t(t)].setForeground(tokenColour(syntax::Token(t)));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    m_starts.push_back(0);
+    m_states.push_back(syntax::DocumentStart);
+}
+
+void CodeView::setText(const QString &text)
+{
+    // One pass: CR LF and lone CR become '\n' as the editor stores them, and each line's
+    // start is noted.
+    m_plain.resize(text.size());
+    m_starts.clear();
+    m_starts.reserve(std::size_t(text.size() / 32 + 1));
+    m_starts.push_back(0);
+    const QChar *in = text.constData();
+    const QChar *const end = in + text.size();
+    QChar *const first = m_plain.data();
+    QChar *out = first;
+    while (in != end) {
+        const QChar ch = *in++;
+        if (ch == u'\r' || ch == u'\n') {
+            if (ch == u'\r' && in != end && *in == u'\n')
+                ++in;
+            *out++ = u'\n';
+            m_starts.push_back(out - first);
+        } else {
+            *out++ = ch;
+        }
+    }
+    m_plain.truncate(out - first);
+    m_states.assign(1, syntax::DocumentStart);
+    m_waiting = false;
+    if (m_colouring)
+        m_fill->start();
+    m_anchor = m_position = 0;
+    verticalScrollBar()->setValue(0);
+    updateScrollBar();
+    viewport()->update();
+}
+
+QString CodeView::toPlainText() const
+{
+    return editorPlain(m_plain);
+}
+
+void CodeView::setColouring(bool on)
+{
+    if (on == m_colouring)
+        return;
+    m_colouring = on;
+    viewport()->update();
+}
+
+qsizetype CodeView::lineLength(qsizetype line) const
+{
+    const qsizetype next = line + 1 < lineCount() ? lineStart(line + 1) - 1 : m_plain.size();
+    return next - lineStart(line);
+}
+
+qsizetype CodeView::lineOf(qsizetype position) const
+{
+    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), position);
+    return qsizetype(it - m_starts.begin()) - 1;
+}
+
+void CodeView::setSelection(qsizetype anchor, qsizetype position)
+{
+    m_anchor = std::clamp<qsizetype>(anchor, 0, m_plain.size());
+    m_position = std::clamp<qsizetype>(position, 0, m_plain.size());
+    viewport()->update();
+}
+
+QString CodeView::selectedText() const
+{
+    const qsizetype from = std::min(m_anchor, m_position);
+    return editorPlain(m_plain.mid(from, std::max(m_anchor, m_position) - from));
+}
+
+void CodeView::selectAll()
+{
+    setSelection(0, m_plain.size());
+}
+
+void CodeView::copy() const
+{
+    if (m_anchor == m_position)
+        return;
+    // Plain text only, as the code box copies.
+    auto *data = new QMimeData;
+    data->setText(selectedText());
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+int CodeView::firstVisibleLine() const
+{
+    return verticalScrollBar()->value();
+}
+
+qreal CodeView::topOffset() const
+{
+    // The editor leaves the document margin above the first line only.
+    return firstVisibleLine() == 0 ? Margin : 0;
+}
+
+void CodeView::extendStates(std::size_t checkpoints)
+{
+    const std::size_t target = std::min(checkpoints, std::size_t(lineCount() / StateInterval) + 1);
+    while (m_states.size() < target) {
+        const qsizetype from = qsizetype(m_states.size() - 1) * StateInterval;
+        const qsizetype to = std::min(from + StateInterval, lineCount());
+        syntax::LineState state = m_states.back();
+        for (qsizetype l = from; l < to; ++l) {
+            m_spans.clear();
+            state = syntax::tokenizeLine(
+                QStringView(m_plain).sliced(lineStart(l), lineLength(l)), state, m_spans);
+        }
+        m_states.push_back(state);
+    }
+}
+
+void CodeView::fillStates()
+{
+    // A few milliseconds at a time, so that the window stays responsive.
+    extendStates(m_states.size() + 64);
+    if (m_states.size() > std::size_t(lineCount() / StateInterval)) {
+        m_fill->stop();
+        if (m_waiting)
+            viewport()->update();
+        m_waiting = false;
+        return;
+    }
+    if (m_waiting && std::size_t(firstVisibleLine() / StateInterval) + 2 < m_states.size()) {
+        m_waiting = false;
+        viewport()->update();
+    }
+}
+
+bool CodeView::stateBefore(qsizetype line, syntax::LineState &state)
+{
+    const std::size_t checkpoint = std::size_t(line / StateInterval);
+    if (checkpoint >= m_states.size()
+        && (checkpoint - m_states.size()) * StateInterval > MaxLinesAtOnce) {
+        m_waiting = true;
+        if (!m_fill->isActive())
+            m_fill->start();
+        return false;
+    }
+    extendStates(checkpoint + 1);
+    state = m_states[checkpoint];
+    for (qsizetype l = qsizetype(checkpoint) * StateInterval; l < line; ++l) {
+        m_spans.clear();
+        state = syntax::tokenizeLine(
+            QStringView(m_plain).sliced(lineStart(l), lineLength(l)), state, m_spans);
+    }
+    return true;
+}
+
+QList<QTextLayout::FormatRange> CodeView::lineFormats(qsizetype line)
+{
+    QList<QTextLayout::FormatRange> formats;
+    if (!m_colouring || line < 0 || line >= lineCount())
+        return formats;
+    syntax::LineState state = syntax::DocumentStart;
+    if (!stateBefore(line, state))
+        return formats;
+    m_spans.clear();
+    syntax::tokenizeLine(
+        QStringView(m_plain).sliced(lineStart(line), lineLength(line)), state, m_spans);
+    formats.reserve(qsizetype(m_spans.size()));
+    for (const syntax::Span &span : m_spans)
+        formats.append({ span.start, span.length, m_formats[std::size_t(span.token)] });
+    return formats;
+}
+
+void CodeView::layoutLine(QTextLayout &layout, qsizetype line, bool coloured)
+{
+    layout.setText(m_plain.mid(lineStart(line), lineLength(line)));
+    layout.setFont(font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(TabStop);
+    layout.setTextOption(option);
+    if (coloured)
+        layout.setFormats(lineFormats(line));
+    const qreal width = std::max<qreal>(1, viewport()->width() - 2 * Margin);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        // Line heights as the editor's plain text layout gives them.
+        l.setLeadingIncluded(true);
+        l.setLineWidth(width);
+        l.setPosition(QPointF(Margin, height));
+        height += l.height();
+        if (l.leading() < 0)
+            height += std::ceil(l.leading());
+    }
+    layout.endLayout();
+}
+
+qsizetype CodeView::positionAt(const QPoint &point)
+{
+    qreal top = topOffset();
+    for (qsizetype line = firstVisibleLine(); line < lineCount(); ++line) {
+        QTextLayout layout;
+        layoutLine(layout, line);
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine l = layout.lineAt(i);
+            if (point.y() < top + l.y() + l.height())
+                return lineStart(line) + l.xToCursor(point.x());
+        }
+        top += layout.boundingRect().height();
+        if (top > viewport()->height())
+            break;
+    }
+    return -1;
+}
+
+void CodeView::handOver(QPlainTextEdit &editor, const QString &editorText) const
+{
+    const qsizetype top = lineStart(firstVisibleLine());
+    editor.setPlainText(editorText);
+    // The editor shows its scroll bar from a queued call; take it now, so that lines are
+    // wrapped at the width the view has before anything is measured.
+    QCoreApplication::sendPostedEvents(&editor, QEvent::MetaCall);
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(int(m_anchor));
+    cursor.setPosition(int(m_position), QTextCursor::KeepAnchor);
+    editor.setTextCursor(cursor);
+    // The editor scrolls by visual lines; step until the view's top line is at its top.
+    QScrollBar *bar = editor.verticalScrollBar();
+    const int lineHeight = std::max(1, editor.fontMetrics().lineSpacing());
+    QTextCursor atTop(editor.document());
+    atTop.setPosition(int(top));
+    for (int step = 0; step < 8; ++step) {
+        const int offset = editor.cursorRect(atTop).top() - (bar->value() == 0 ? int(Margin) : 0);
+        const int lines = offset / lineHeight;
+        if (lines == 0)
+            break;
+        bar->setValue(bar->value() + lines);
+    }
+}
+
+void CodeView::updateScrollBar()
+{
+    const int lineHeight = std::max(1, fontMetrics().lineSpacing());
+    const int page = std::max(1, viewport()->height() / lineHeight);
+    // As in the editor, the last line can go no higher than the bottom of a full page.
+    qsizetype last = lineCount() - 1;
+    qreal filled = 2 * Margin;
+    while (last > 0) {
+        QTextLayout layout;
+        // Colours do not change line heights; the states above need not be known yet.
+        layoutLine(layout, last, false);
+        filled += layout.boundingRect().height();
+        if (filled > viewport()->height())
+            break;
+        --last;
+    }
+    verticalScrollBar()->setRange(0, int(std::max<qsizetype>(0, last + (last > 0))));
+    verticalScrollBar()->setPageStep(page);
+    verticalScrollBar()->setSingleStep(1);
+}
+
+void CodeView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Text));
+    const qsizetype selFrom = std::min(m_anchor, m_position);
+    const qsizetype selTo = std::max(m_anchor, m_position);
+    QTextCharFormat selected;
+    selected.setBackground(palette().brush(QPalette::Highlight));
+    selected.setForeground(palette().brush(QPalette::HighlightedText));
+    qreal top = topOffset();
+    for (qsizetype line = firstVisibleLine(); line < lineCount() && top < viewport()->height();
+         ++line) {
+        QTextLayout layout;
+        layoutLine(layout, line);
+        const qsizetype start = lineStart(line);
+        const qsizetype length = lineLength(line);
+        QList<QTextLayout::FormatRange> selection;
+        if (selFrom < start + length + 1 && selTo > start) {
+            const qsizetype from = std::max(selFrom, start) - start;
+            const qsizetype to = std::min(selTo, start + length) - start;
+            selection.append({ int(from), int(to - from), selected });
+        }
+        layout.draw(&painter, QPointF(0, top), selection);
+        if (hasFocus() && m_position >= start && m_position <= start + length)
+            layout.drawCursor(&painter, QPointF(0, top), int(m_position - start));
+        top += layout.boundingRect().height();
+    }
+}
+
+void CodeView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBar();
+}
+
+void CodeView::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+        updateScrollBar();
+        viewport()->update();
+    }
+}
+
+void CodeView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    qsizetype at = positionAt(event->position().toPoint());
+    if (at < 0)
+        at = m_plain.size();
+    if (event->modifiers() & Qt::ShiftModifier)
+        setSelection(m_anchor, at);
+    else
+        setSelection(at, at);
+    m_selecting = true;
+}
+
+void CodeView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_selecting)
+        return;
+    qsizetype at = positionAt(event->position().toPoint());
+    if (at < 0)
+        at = m_plain.size();
+    setSelection(m_anchor, at);
+}
+
+void CodeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_selecting)
+        return;
+    m_selecting = false;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && m_anchor != m_position) {
+        auto *data = new QMimeData;
+        data->setText(selectedText());
+        clipboard->setMimeData(data, QClipboard::Selection);
+    }
+}
+
+void CodeView::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::SelectAll) {
+        selectAll();
+        return;
+    }
+    if (event == QKeySequence::Copy) {
+        copy();
+        return;
+    }
+    QScrollBar *bar = verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return;
+    case Qt::Key_PageDown:
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return;
+    default:
+        break;
+    }
+    if ((event->modifiers() & Qt::ControlModifier) && event->key() == Qt::Key_Tab) {
+        event->ignore();
+        return;
+    }
+    // Everything else moves the caret or edits: the owner hands over to the editor, and
+    // the ignored key goes on to it.
+    Q_EMIT editRequested(m_position);
+    event->ignore();
+}
+
+} // namespace vantelle::ui

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QList>
+#include <QString>
+#include <QTextLayout>
+
+#include <array>
+#include <vector>
+
+#include "syntax/htmltokenizer.h"
+
+class QPlainTextEdit;
+class QTimer;
+
+namespace vantelle::ui {
+
+// A read-only view of a long code text: an index of line starts, only the visible lines
+// laid out and drawn, wrapped and scrolled line by line as the code box does, coloured
+// from the tokenizer with its state kept every StateInterval lines. Selection, Select all
+// and Copy work as in the editor; anything that would change the text is passed on with
+// editRequested(), so that the owner can hand over to the editable document.
+class CodeView final : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    static constexpr int StateInterval = 64;
+    // Lines a paint may tokenize to reach the state it needs; beyond that the lines are
+    // drawn plain until the states, worked out in idle time, reach them.
+    static constexpr int MaxLinesAtOnce = 16384;
+
+    explicit CodeView(QWidget *parent = nullptr);
+
+    // The text as decoded; line ends CR LF, LF or lone CR.
+    void setText(const QString &text);
+    // The text with every line end as '\n', as the editor's toPlainText() gives it.
+    QString toPlainText() const;
+    qsizetype lineCount() const { return qsizetype(m_starts.size()); }
+
+    void setColouring(bool on);
+    bool isColouring() const { return m_colouring; }
+
+    // Selection in positions of toPlainText().
+    void setSelection(qsizetype anchor, qsizetype position);
+    qsizetype anchor() const { return m_anchor; }
+    qsizetype position() const { return m_position; }
+    QString selectedText() const;
+    void selectAll();
+    void copy() const;
+
+    int firstVisibleLine() const;
+    // The coloured spans of one line, as drawn; none while its state is not known yet.
+    QList<QTextLayout::FormatRange> lineFormats(qsizetype line);
+    // The position under a point of the viewport, or -1 below the last line shown.
+    qsizetype positionAt(const QPoint &point);
+
+    // Fills `editor` with `editorText` (this text, its lines grouped into blocks as the
+    // owner does, same positions) and gives it this view's selection, caret and top line.
+    void handOver(QPlainTextEdit &editor, const QString &editorText) const;
+
+Q_SIGNALS:
+    // A key or command that edits the text reached the view; `position` is where the
+    // caret is.
+    void editRequested(qsizetype position);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Plain-text positions: line `n` starts at m_starts[n] in m_plain.
+    qsizetype lineStart(qsizetype line) const { return m_starts[std::size_t(line)]; }
+    qsizetype lineLength(qsizetype line) const;
+    qsizetype lineOf(qsizetype position) const;
+    // False where getting the state would take more than MaxLinesAtOnce lines.
+    bool stateBefore(qsizetype line, syntax::LineState &state);
+    void extendStates(std::size_t checkpoints);
+    void fillStates();
+    void layoutLine(QTextLayout &layout, qsizetype line, bool coloured = true);
+    void updateScrollBar();
+    qreal topOffset() const;
+
+    QString m_plain;
+    std::vector<qsizetype> m_starts;
+    // m_states[k]: the tokenizer's state at the start of line k * StateInterval.
+    std::vector<syntax::LineState> m_states;
+    std::array<QTextCharFormat, syntax::TokenCount> m_formats;
+    std::vector<syntax::Span> m_spans;
+    QTimer *m_fill;
+    bool m_waiting = false;
+    bool m_colouring = true;
+    bool m_selecting = false;
+    qsizetype m_anchor = 0;
+    qsizetype m_position = 0;
+};
+
+} // namespace vantelle::ui

@@ -1,0 +1,202 @@
+// The read-only code view: the text it gives back, selection and Copy as the editor does
+// them, colouring carried across its state checkpoints, and edits passed on.
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "syntax/htmltokenizer.h"
+#include "ui/codeview.h"
+
+using namespace Qt::StringLiterals;
+using vantelle::ui::CodeView;
+
+class TestCodeView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void plainTextAsTheEditorGivesIt_data();
+    void plainTextAsTheEditorGivesIt();
+    void dragSelectsAndCopiesPlainText();
+    void selectAllCopiesEverything();
+    void colouringCarriesStateAcrossCheckpoints();
+    void farLinesColouredFromIdleTime();
+    void editKeyIsPassedOn();
+    void handOverKeepsCaretAndScroll_data();
+    void handOverKeepsCaretAndScroll();
+};
+
+void TestCodeView::plainTextAsTheEditorGivesIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("crlf") << u"<p>\r\n中文\r\n"_s;
+    QTest::newRow("mixed ends") << u"a\rb\nc\r\nd\r\r\ne"_s;
+    QTest::newRow("lone cr at end") << u"x\r"_s;
+    QTest::newRow("nbsp and tab") << u"\u00a0\tx\n"_s;
+}
+
+void TestCodeView::plainTextAsTheEditorGivesIt()
+{
+    QFETCH(QString, text);
+    CodeView view;
+    view.setText(text);
+    QPlainTextEdit editor;
+    editor.setPlainText(text);
+    QCOMPARE(view.toPlainText(), editor.toPlainText());
+    QCOMPARE(view.lineCount(), qsizetype(editor.document()->blockCount()));
+}
+
+void TestCodeView::dragSelectsAndCopiesPlainText()
+{
+    CodeView view;
+    view.resize(400, 300);
+    view.setText(u"first line\r\nsecond line\r\nthird line\r\n"_s);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const int lineHeight = view.fontMetrics().lineSpacing();
+    const QPoint from(4, 4 + lineHeight / 2);
+    const QPoint to(view.viewport()->width() - 10, 4 + lineHeight + lineHeight / 2);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view.viewport(), to);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
+    QCOMPARE(view.selectedText(), u"first line\nsecond line"_s);
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->formats(), QStringList { u"text/plain"_s });
+    QCOMPARE(data->text(), u"first line\nsecond line"_s);
+}
+
+void TestCodeView::selectAllCopiesEverything()
+{
+    CodeView view;
+    QString text;
+    for (int i = 0; i < 500; ++i)
+        text += u"<div>行 %1</div>\r\n"_s.arg(i);
+    view.setText(text);
+    view.show();
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString(text).replace(u"\r\n"_s, u"\n"_s));
+}
+
+void TestCodeView::colouringCarriesStateAcrossCheckpoints()
+{
+    // A comment opened on the first line and closed far below: every line between is
+    // comment, whichever order the lines are asked for in.
+    const int lines = 5 * CodeView::StateInterval;
+    QString text = u"<!-- open\n"_s;
+    for (int i = 1; i < lines; ++i)
+        text += u"<b>%1</b>\n"_s.arg(i);
+    text += u"--> <b>x</b>\n"_s;
+    CodeView view;
+    view.setText(text);
+    for (const qsizetype line : { qsizetype(lines - 3), qsizetype(1), qsizetype(lines / 2) }) {
+        const auto formats = view.lineFormats(line);
+        QCOMPARE(formats.size(), 1);
+        QCOMPARE(formats.front().start, 0);
+        QCOMPARE(formats.front().length, int(u"<b>%1</b>"_s.arg(line).size()));
+    }
+    // After the close the tags are coloured as tags again, like a sequential pass says.
+    std::vector<vantelle::syntax::Span> spans;
+    vantelle::syntax::LineState state = vantelle::syntax::DocumentStart;
+    const QStringList all = view.toPlainText().split(u'\n');
+    for (int i = 0; i <= lines; ++i) {
+        spans.clear();
+        state = vantelle::syntax::tokenizeLine(all.at(i), state, spans);
+    }
+    const auto formats = view.lineFormats(lines);
+    QCOMPARE(qsizetype(formats.size()), qsizetype(spans.size()));
+    for (qsizetype k = 0; k < formats.size(); ++k) {
+        QCOMPARE(formats.at(k).start, spans[std::size_t(k)].start);
+        QCOMPARE(formats.at(k).length, spans[std::size_t(k)].length);
+    }
+    view.setColouring(false);
+    QVERIFY(view.lineFormats(lines).isEmpty());
+}
+
+void TestCodeView::farLinesColouredFromIdleTime()
+{
+    // A line far below the last known state is drawn plain at first, not waited for.
+    QString text;
+    for (int i = 0; i < 3 * CodeView::MaxLinesAtOnce; ++i)
+        text += u"<b>%1</b>\n"_s.arg(i);
+    CodeView view;
+    view.setText(text);
+    const qsizetype last = view.lineCount() - 2;
+    QVERIFY(view.lineFormats(last).isEmpty());
+    QVERIFY(!view.lineFormats(5).isEmpty());
+    QTRY_VERIFY(!view.lineFormats(last).isEmpty());
+}
+
+void TestCodeView::editKeyIsPassedOn()
+{
+    CodeView view;
+    view.setText(u"abc\ndef\n"_s);
+    view.setSelection(5, 5);
+    QSignalSpy spy(&view, &CodeView::editRequested);
+    QTest::keyClick(&view, Qt::Key_X);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.front().front().value<qsizetype>(), qsizetype(5));
+    QCOMPARE(view.toPlainText(), u"abc\ndef\n"_s);
+}
+
+void TestCodeView::handOverKeepsCaretAndScroll_data()
+{
+    QTest::addColumn<int>("topLine");
+    QTest::newRow("top") << 0;
+    QTest::newRow("middle") << 1234;
+    QTest::newRow("near the end") << 2990;
+}
+
+void TestCodeView::handOverKeepsCaretAndScroll()
+{
+    // Lines of mixed length, some wrapping several times; the editor gets them 32 to a
+    // block as the window gives long texts.
+    QFETCH(int, topLine);
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += u"<p>第 %1 行</p>%2\r\n"_s.arg(i).arg(QString(i % 7 * 23, u'x'));
+    CodeView view;
+    view.resize(400, 300);
+    view.setText(text);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.verticalScrollBar()->setValue(topLine);
+    const QPoint click(60, 3 * view.fontMetrics().lineSpacing() + 2);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, click);
+    const qsizetype caret = view.position();
+    QVERIFY(caret > 0);
+
+    QString grouped = view.toPlainText();
+    int inBlock = 0;
+    for (QChar &ch : grouped)
+        if (ch == u'\n')
+            ch = ++inBlock % 32 ? QChar::LineSeparator : QChar(u'\n');
+    QPlainTextEdit editor;
+    editor.setFont(view.font());
+    editor.resize(view.size());
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    view.handOver(editor, grouped);
+    QCOMPARE(editor.textCursor().position(), int(caret));
+    QCOMPARE(editor.toPlainText(), view.toPlainText());
+    // The same character under every point: nothing moved.
+    // The same character under every point: nothing moved, lines wrap alike.
+    const int lineHeight = view.fontMetrics().lineSpacing();
+    for (int y = lineHeight / 2 + 4; y < view.viewport()->height() - lineHeight; y += lineHeight)
+        for (const int x : { 0, 60, 200, 390 }) {
+            const QPoint p(x, y);
+            QCOMPARE(editor.cursorForPosition(p).position(), int(view.positionAt(p)));
+        }
+}
+
+QTEST_MAIN(TestCodeView)
+#include "tst_codeview.moc"
