@@ -3,8 +3,8 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <exception>
 
@@ -34,7 +34,7 @@ void Application::installTranslations()
 {
     m_qtTexts = new QTranslator(this);
     if (m_qtTexts->load(QLocale(QLocale::Chinese, QLocale::Taiwan), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(m_qtTexts);
 }
 
@@ -42,7 +42,8 @@ void Application::ShowException(const QString &message)
 {
     const QString caption = ui::programTitle();
     if (m_seam)
-        m_seam->messageBox(activeWindow(), message, caption, platform::MbOk | platform::MbIconError);
+        m_seam->messageBox(
+            activeWindow(), message, caption, platform::MbOk | platform::MbIconError);
     else
         QMessageBox::critical(activeWindow(), caption, message);
 }

@@ -1,11 +1,12 @@
 #include "big5.h"
-#include "big5iconv.h"
 
 #include <QChar>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+
+#include "big5iconv.h"
 
 namespace vantelle::big5 {
 

@@ -155,8 +155,8 @@ const ProfileFile::Entry *ProfileFile::entry(QByteArrayView sectionName, QByteAr
 namespace {
 
 // GetPrivateProfileStringA's answer from the entry found, if any.
-QByteArray stringAnswer(bool found, bool hasValue, QByteArrayView value,
-    QByteArrayView defaultValue, int bufferSize)
+QByteArray stringAnswer(
+    bool found, bool hasValue, QByteArrayView value, QByteArrayView defaultValue, int bufferSize)
 {
     if (bufferSize <= 0)
         return {};

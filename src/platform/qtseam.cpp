@@ -26,16 +26,15 @@ struct FocusBack
 QtSeam::QtSeam() = default;
 QtSeam::~QtSeam() = default;
 
-int QtSeam::messageBox(QWidget *owner, const QString &text, const QString &caption,
-                       unsigned style)
+int QtSeam::messageBox(QWidget *owner, const QString &text, const QString &caption, unsigned style)
 {
-    const FocusBack focusBack{owner};
+    const FocusBack focusBack { owner };
     QMessageBox box(owner);
     box.setWindowTitle(caption);
     box.setText(text);
     box.setIcon((style & MbIconQuestion) == MbIconQuestion ? QMessageBox::Question
-                    : (style & MbIconError) ? QMessageBox::Critical
-                                            : QMessageBox::NoIcon);
+            : (style & MbIconError)                        ? QMessageBox::Critical
+                                                           : QMessageBox::NoIcon);
     if ((style & 0x0F) == MbYesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
@@ -59,16 +58,16 @@ QString qtFileFilter(const QString &windowsFilter)
         pattern.replace(u';', u' ');
         // Qt reads the patterns from the last parentheses of the label.
         filters << (label.endsWith(QStringLiteral("(") + pattern + u')')
-                        ? label
-                        : label + QStringLiteral(" (") + pattern + u')');
+                ? label
+                : label + QStringLiteral(" (") + pattern + u')');
     }
     return filters.join(QStringLiteral(";;"));
 }
 
-std::optional<QString> QtSeam::saveFileName(QWidget *owner, const QString &filter,
-                                            const QString &initialName)
+std::optional<QString> QtSeam::saveFileName(
+    QWidget *owner, const QString &filter, const QString &initialName)
 {
-    const FocusBack focusBack{owner};
+    const FocusBack focusBack { owner };
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(qtFileFilter(filter));
@@ -84,13 +83,13 @@ std::optional<QString> QtSeam::saveFileName(QWidget *owner, const QString &filte
 
 std::optional<FontChoice> QtSeam::chooseFont(QWidget *owner, const FontChoice &initial)
 {
-    const FocusBack focusBack{owner};
+    const FocusBack focusBack { owner };
     return FontDialog::getFont(owner, initial);
 }
 
 std::optional<QColor> QtSeam::chooseColor(QWidget *owner, const QColor &initial)
 {
-    const FocusBack focusBack{owner};
+    const FocusBack focusBack { owner };
     const QColor color = QColorDialog::getColor(initial, owner);
     if (!color.isValid())
         return std::nullopt;

@@ -19,10 +19,10 @@ public:
     ~QtSeam() override;
     Q_DISABLE_COPY_MOVE(QtSeam)
 
-    int messageBox(QWidget *owner, const QString &text, const QString &caption,
-                   unsigned style) override;
-    std::optional<QString> saveFileName(QWidget *owner, const QString &filter,
-                                        const QString &initialName) override;
+    int messageBox(
+        QWidget *owner, const QString &text, const QString &caption, unsigned style) override;
+    std::optional<QString> saveFileName(
+        QWidget *owner, const QString &filter, const QString &initialName) override;
     std::optional<FontChoice> chooseFont(QWidget *owner, const FontChoice &initial) override;
     std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) override;
     void openUrl(QWidget *owner, const QUrl &url, ShowCommand show) override;

@@ -37,11 +37,13 @@ class Seam
 public:
     virtual ~Seam() = default;
 
-    virtual int messageBox(QWidget *owner, const QString &text, const QString &caption,
-                           unsigned style) = 0;
+    virtual int messageBox(
+        QWidget *owner, const QString &text, const QString &caption, unsigned style)
+        = 0;
     // The save-file dialog; `initialName` is the name chosen last (empty at first).
-    virtual std::optional<QString> saveFileName(QWidget *owner, const QString &filter,
-                                                const QString &initialName) = 0;
+    virtual std::optional<QString> saveFileName(
+        QWidget *owner, const QString &filter, const QString &initialName)
+        = 0;
     virtual std::optional<FontChoice> chooseFont(QWidget *owner, const FontChoice &initial) = 0;
     virtual std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) = 0;
     // Hands a file or URL to the desktop's default handler; the result is not examined.

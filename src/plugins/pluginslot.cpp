@@ -16,8 +16,7 @@ namespace vantelle::plugins {
 
 namespace {
 
-template<typename F>
-bool guarded(F &&call)
+template <typename F> bool guarded(F &&call)
 {
     try {
         call();
@@ -27,8 +26,7 @@ bool guarded(F &&call)
     }
 }
 
-template<typename Proc>
-Proc resolve(void *module, const char *name)
+template <typename Proc> Proc resolve(void *module, const char *name)
 {
     return reinterpret_cast<Proc>(dlsym(module, name));
 }

@@ -17,8 +17,7 @@ constexpr int TextGap = 8;
 QColor blend(const QColor &a, const QColor &b, qreal t)
 {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
-                            a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t);
+        a.greenF() + (b.greenF() - a.greenF()) * t, a.blueF() + (b.blueF() - a.blueF()) * t);
 }
 
 } // namespace
@@ -29,7 +28,7 @@ FlatMenuStyle::FlatMenuStyle()
 }
 
 void FlatMenuStyle::drawControl(ControlElement element, const QStyleOption *option,
-                                QPainter *painter, const QWidget *widget) const
+    QPainter *painter, const QWidget *widget) const
 {
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
     if (element != CE_MenuItem || !item) {
@@ -69,10 +68,10 @@ void FlatMenuStyle::drawControl(ControlElement element, const QStyleOption *opti
 
     if (!item->icon.isNull()) {
         const int extent = qMin(IconWidth - 4, r.height() - 4);
-        const QPixmap pixmap = item->icon.pixmap(QSize(extent, extent),
-                                                 enabled ? QIcon::Normal : QIcon::Disabled);
+        const QPixmap pixmap
+            = item->icon.pixmap(QSize(extent, extent), enabled ? QIcon::Normal : QIcon::Disabled);
         const QRect iconRect(column.left() + (IconWidth - extent) / 2,
-                             r.top() + (r.height() - extent) / 2, extent, extent);
+            r.top() + (r.height() - extent) / 2, extent, extent);
         painter->drawPixmap(iconRect, pixmap);
     } else if (item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked) {
         // A check mark in the icon column for checkable items without an icon; a dot for
@@ -110,7 +109,7 @@ void FlatMenuStyle::drawControl(ControlElement element, const QStyleOption *opti
 }
 
 void FlatMenuStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
-                                       QPainter *painter, const QWidget *widget) const
+    QPainter *painter, const QWidget *widget) const
 {
     if (const auto *button = qstyleoption_cast<const QStyleOptionToolButton *>(option);
         control == CC_ToolButton && button) {
@@ -123,7 +122,7 @@ void FlatMenuStyle::drawComplexControl(ComplexControl control, const QStyleOptio
 }
 
 void FlatMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
-                                  QPainter *painter, const QWidget *widget) const
+    QPainter *painter, const QWidget *widget) const
 {
     if (element == PE_FrameMenu || element == PE_PanelMenu) {
         painter->save();
@@ -136,8 +135,8 @@ void FlatMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
-int FlatMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
-                               const QWidget *widget) const
+int FlatMenuStyle::pixelMetric(
+    PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
     switch (metric) {
     case PM_MenuPanelWidth:
@@ -152,20 +151,20 @@ int FlatMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
     }
 }
 
-QSize FlatMenuStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
-                                      const QSize &size, const QWidget *widget) const
+QSize FlatMenuStyle::sizeFromContents(
+    ContentsType type, const QStyleOption *option, const QSize &size, const QWidget *widget) const
 {
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
     if (type != CT_MenuItem || !item)
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     if (item->menuItemType == QStyleOptionMenuItem::Separator)
-        return {size.width(), SeparatorHeight};
+        return { size.width(), SeparatorHeight };
     const QFontMetrics metrics(item->font);
     QString text = item->text;
     int width = IconWidth + 2 * TextGap + metrics.horizontalAdvance(text.remove(u'&'));
     if (text.contains(u'\t'))
         width += 2 * TextGap;
-    return {qMax(width + 16, 120), ItemHeight};
+    return { qMax(width + 16, 120), ItemHeight };
 }
 
 } // namespace vantelle::ui

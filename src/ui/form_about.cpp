@@ -4,10 +4,10 @@
 #include "designfont.h"
 #include "platform/focusreturn.h"
 #include "settings.h"
-#include "skininput.h"
-#include "skinresources.h"
 #include "sharpskin.h"
+#include "skininput.h"
 #include "skinpalette.h"
+#include "skinresources.h"
 #include "ui_form_about.h"
 
 namespace vantelle::ui {

@@ -167,14 +167,14 @@ void TForm_Main::applyDesignLook()
     auto *splitter = m_ui->Splitter_Mid;
     splitter->handle(1)->setObjectName(QStringLiteral("Splitter1"));
     splitter->handle(1)->setCursor(Qt::SizeHorCursor);
-    splitter->setSizes({DesignListWidth, 678 - DesignListWidth - splitter->handleWidth()});
+    splitter->setSizes({ DesignListWidth, 678 - DesignListWidth - splitter->handleWidth() });
     splitter->setStretchFactor(1, 1);
 
     // Colours as palettes, not style sheets, so that the code box's colours stay settable.
     const QColor workingArea(221, 221, 221);
-    for (const char *name : {"Panel_Mid", "Panel_Mid_Top", "CoolBar1", "Panel_Mid_Left",
-                             "Panel_Mid_Left_Top", "Panel_Mid_Bottom", "Panel_Mid_Right",
-                             "Panel_CodeBtn", "Panel_Code", "Splitter1"}) {
+    for (const char *name :
+        { "Panel_Mid", "Panel_Mid_Top", "CoolBar1", "Panel_Mid_Left", "Panel_Mid_Left_Top",
+            "Panel_Mid_Bottom", "Panel_Mid_Right", "Panel_CodeBtn", "Panel_Code", "Splitter1" }) {
         auto *panel = findChild<QWidget *>(QLatin1String(name));
         QPalette pal = panel->palette();
         pal.setColor(QPalette::Window, workingArea);
@@ -193,7 +193,7 @@ void TForm_Main::applyDesignLook()
 
     // The selected row stays highlighted when the list loses focus.
     QPalette list = m_ui->ListView_JspName->palette();
-    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+    for (auto role : { QPalette::Highlight, QPalette::HighlightedText })
         list.setColor(QPalette::Inactive, role, list.color(QPalette::Active, role));
     m_ui->ListView_JspName->setPalette(list);
     m_ui->ListView_JspName->setIconSize(QSize(16, 16));
@@ -232,9 +232,9 @@ void TForm_Main::buildMenus()
     PopupMenu_Set->addAction(m_ui->menu_Exit);
 
     PopupMenu_Code = newMenu("PopupMenu_Code");
-    PopupMenu_Code->addActions({m_ui->Code_Copy, m_ui->Code_Paste, m_ui->Code_Cut});
+    PopupMenu_Code->addActions({ m_ui->Code_Copy, m_ui->Code_Paste, m_ui->Code_Cut });
     separator(PopupMenu_Code, "N3");
-    PopupMenu_Code->addActions({m_ui->Code_Preview, m_ui->Code_CopyAll, m_ui->Code_Save});
+    PopupMenu_Code->addActions({ m_ui->Code_Preview, m_ui->Code_CopyAll, m_ui->Code_Save });
     Code_Search = new QAction(QStringLiteral("搜尋特效(&S)…"), this);
     Code_Search->setObjectName(QStringLiteral("Code_Search"));
     Code_Search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -246,15 +246,15 @@ void TForm_Main::buildMenus()
     PopupMenu_Tools->addAction(m_ui->Personal_Jsp);
 
     PopupMenu_Help = newMenu("PopupMenu_Help");
-    PopupMenu_Help->addActions({m_ui->Soft_Help, m_ui->Write_Mail, m_ui->Orvex_Homepage});
+    PopupMenu_Help->addActions({ m_ui->Soft_Help, m_ui->Write_Mail, m_ui->Orvex_Homepage });
     separator(PopupMenu_Help, "N2");
     PopupMenu_Help->addAction(m_ui->About_Me);
 
     const std::pair<QToolButton *, QMenu *> drops[] = {
-        {m_ui->ToolButton_Set, PopupMenu_Set},
-        {m_ui->ToolButton_Code, PopupMenu_Code},
-        {m_ui->ToolButton_Tools, PopupMenu_Tools},
-        {m_ui->ToolButton_Help, PopupMenu_Help},
+        { m_ui->ToolButton_Set, PopupMenu_Set },
+        { m_ui->ToolButton_Code, PopupMenu_Code },
+        { m_ui->ToolButton_Tools, PopupMenu_Tools },
+        { m_ui->ToolButton_Help, PopupMenu_Help },
     };
     for (auto [button, menu] : drops) {
         button->setMenu(menu);
@@ -262,19 +262,23 @@ void TForm_Main::buildMenus()
         button->setStyle(m_menuStyle); // the caption alone, no arrow, as on a menu bar
         // The button was left hovered when the menu took the mouse; put that right.
         connect(menu, &QMenu::aboutToHide, button, [button] {
-            QMetaObject::invokeMethod(button, [button] {
-                if (!button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
-                    button->setAttribute(Qt::WA_UnderMouse, false);
-                    button->update();
-                }
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                button,
+                [button] {
+                    if (!button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
+                        button->setAttribute(Qt::WA_UnderMouse, false);
+                        button->update();
+                    }
+                },
+                Qt::QueuedConnection);
         });
     }
 }
 
 void TForm_Main::wireHandlers()
 {
-    new CoolBarBands(m_ui->CoolBar1, {{m_ui->Gripper1, m_ui->ToolBar1}, {m_ui->Gripper2, m_ui->ToolBar2}});
+    new CoolBarBands(
+        m_ui->CoolBar1, { { m_ui->Gripper1, m_ui->ToolBar1 }, { m_ui->Gripper2, m_ui->ToolBar2 } });
     auto *input = new SkinInput(this, m_ui->Image_Top, m_drag);
     input->addHotSpot(m_ui->Image_Orvex, [this] { Image_OrvexClick(); });
     input->addHotSpot(m_ui->Image_Minimize, [this] { Image_MinimizeClick(); });
@@ -284,49 +288,51 @@ void TForm_Main::wireHandlers()
     setMainWindowAccessibility(this);
 
     connect(m_categoryButtons, &QButtonGroup::idClicked, this,
-            [this](int id) { LoadCategory(EffectCategory(id)); });
-    m_search = new SearchPanel(m_folders.catalogue(), m_folders.userData(), m_ui->Label_JspNumber, m_ui->ListView_JspName, this);
+        [this](int id) { LoadCategory(EffectCategory(id)); });
+    m_search = new SearchPanel(m_folders.catalogue(), m_folders.userData(), m_ui->Label_JspNumber,
+        m_ui->ListView_JspName, this);
     connect(m_search, &SearchPanel::chosen, this, &TForm_Main::chooseSearchMatch);
     connect(m_search, &SearchPanel::escaped, this, [this] { closeSearch(true); });
     connect(m_categoryButtons, &QButtonGroup::idClicked, this, [this] { closeSearch(false); });
     m_ui->RichEdit_Code->highlighter()->setEnabled(Set_Highlight->isChecked());
     connect(m_ui->ListView_JspName->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TForm_Main::ListView_JspNameChange);
-    connect(m_ui->RichEdit_Code, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        PopupMenu_Code->popup(m_ui->RichEdit_Code->mapToGlobal(pos));
-    });
+        &TForm_Main::ListView_JspNameChange);
+    connect(
+        m_ui->RichEdit_Code, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+            PopupMenu_Code->popup(m_ui->RichEdit_Code->mapToGlobal(pos));
+        });
 
     const std::pair<QToolButton *, void (TForm_Main::*)()> buttons[] = {
-        {m_ui->SpeedButton_Down, &TForm_Main::SpeedButton_DownClick},
-        {m_ui->SpeedButton_Up, &TForm_Main::SpeedButton_UpClick},
-        {m_ui->SpeedButton_Email, &TForm_Main::SpeedButton_EmailClick},
-        {m_ui->SpeedButton_HomePage, &TForm_Main::SpeedButton_HomePageClick},
-        {m_ui->SpeedButton_Change, &TForm_Main::SpeedButton_ChangeClick},
-        {m_ui->SpeedButton_Preview, &TForm_Main::SpeedButton_PreviewClick},
-        {m_ui->SpeedButton_Copy, &TForm_Main::SpeedButton_CopyClick},
-        {m_ui->SpeedButton_Save, &TForm_Main::SpeedButton_SaveClick},
-        {m_ui->SpeedButton_Help, &TForm_Main::SpeedButton_HelpClick},
+        { m_ui->SpeedButton_Down, &TForm_Main::SpeedButton_DownClick },
+        { m_ui->SpeedButton_Up, &TForm_Main::SpeedButton_UpClick },
+        { m_ui->SpeedButton_Email, &TForm_Main::SpeedButton_EmailClick },
+        { m_ui->SpeedButton_HomePage, &TForm_Main::SpeedButton_HomePageClick },
+        { m_ui->SpeedButton_Change, &TForm_Main::SpeedButton_ChangeClick },
+        { m_ui->SpeedButton_Preview, &TForm_Main::SpeedButton_PreviewClick },
+        { m_ui->SpeedButton_Copy, &TForm_Main::SpeedButton_CopyClick },
+        { m_ui->SpeedButton_Save, &TForm_Main::SpeedButton_SaveClick },
+        { m_ui->SpeedButton_Help, &TForm_Main::SpeedButton_HelpClick },
     };
     for (auto [button, handler] : buttons)
         connect(button, &QToolButton::clicked, this, handler);
 
     const std::pair<QAction *, void (TForm_Main::*)()> actions[] = {
-        {m_ui->Set_Font, &TForm_Main::Set_FontClick},
-        {m_ui->Set_Color, &TForm_Main::Set_ColorClick},
-        {m_ui->menu_Exit, &TForm_Main::Image_CloseClick},
-        {m_ui->Code_Copy, &TForm_Main::Code_CopyClick},
-        {m_ui->Code_Paste, &TForm_Main::Code_PasteClick},
-        {m_ui->Code_Cut, &TForm_Main::Code_CutClick},
-        {m_ui->Code_Preview, &TForm_Main::SpeedButton_PreviewClick},
-        {m_ui->Code_CopyAll, &TForm_Main::SpeedButton_CopyClick},
-        {m_ui->Code_Save, &TForm_Main::SpeedButton_SaveClick},
-        {m_ui->Personal_Jsp, &TForm_Main::Personal_JspClick},
-        {m_ui->Soft_Help, &TForm_Main::SpeedButton_HelpClick},
-        {m_ui->Write_Mail, &TForm_Main::SpeedButton_EmailClick},
-        {m_ui->Orvex_Homepage, &TForm_Main::SpeedButton_HomePageClick},
-        {m_ui->About_Me, &TForm_Main::About_MeClick},
-        {Code_Search, &TForm_Main::Code_SearchClick},
-        {Set_Highlight, &TForm_Main::Set_HighlightClick},
+        { m_ui->Set_Font, &TForm_Main::Set_FontClick },
+        { m_ui->Set_Color, &TForm_Main::Set_ColorClick },
+        { m_ui->menu_Exit, &TForm_Main::Image_CloseClick },
+        { m_ui->Code_Copy, &TForm_Main::Code_CopyClick },
+        { m_ui->Code_Paste, &TForm_Main::Code_PasteClick },
+        { m_ui->Code_Cut, &TForm_Main::Code_CutClick },
+        { m_ui->Code_Preview, &TForm_Main::SpeedButton_PreviewClick },
+        { m_ui->Code_CopyAll, &TForm_Main::SpeedButton_CopyClick },
+        { m_ui->Code_Save, &TForm_Main::SpeedButton_SaveClick },
+        { m_ui->Personal_Jsp, &TForm_Main::Personal_JspClick },
+        { m_ui->Soft_Help, &TForm_Main::SpeedButton_HelpClick },
+        { m_ui->Write_Mail, &TForm_Main::SpeedButton_EmailClick },
+        { m_ui->Orvex_Homepage, &TForm_Main::SpeedButton_HomePageClick },
+        { m_ui->About_Me, &TForm_Main::About_MeClick },
+        { Code_Search, &TForm_Main::Code_SearchClick },
+        { Set_Highlight, &TForm_Main::Set_HighlightClick },
     };
     for (auto [action, handler] : actions)
         connect(action, &QAction::triggered, this, handler);
@@ -336,11 +342,13 @@ bool TForm_Main::eventFilter(QObject *watched, QEvent *event)
 {
     // The list reports its click after the selection has followed the press.
     if (watched == m_ui->ListView_JspName->viewport()
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && (event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonRelease)
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         m_listPressed = event->type() == QEvent::MouseButtonPress;
         if (!m_listPressed)
-            QMetaObject::invokeMethod(this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, &TForm_Main::ListView_JspNameClick, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -374,7 +382,7 @@ void TForm_Main::SpeedButton_ChangeClick()
 {
     auto *splitter = m_ui->Splitter_Mid;
     const int total = splitter->width() - splitter->handleWidth();
-    splitter->setSizes({DesignListWidth, total - DesignListWidth});
+    splitter->setSizes({ DesignListWidth, total - DesignListWidth });
 }
 
 // --- Category browsing -----------------------------------------------------------------
@@ -426,8 +434,9 @@ void TForm_Main::SpeedButton_UpClick()
 void TForm_Main::ListView_JspNameClick()
 {
     const int row = selectedRow();
-    m_ui->ListView_JspName->setToolTip(
-        row < 0 ? QString() : QStringLiteral("第") + QString::number(row + 1) + QStringLiteral("個特效"));
+    m_ui->ListView_JspName->setToolTip(row < 0
+            ? QString()
+            : QStringLiteral("第") + QString::number(row + 1) + QStringLiteral("個特效"));
 }
 
 EffectCategory TForm_Main::currentCategory() const
@@ -513,7 +522,7 @@ void TForm_Main::Personal_JspClick()
     m_folders.attachTo(m_ui->Panel_Code);
     if (!m_slot.start(plugins::PluginSlot::Kind::PersonalBox, path, m_ui->Panel_Code)) {
         failureMessage(QStringLiteral("加載錯誤，請到") + QLatin1String(DownloadSite)
-                       + QStringLiteral("重新下載程序！"));
+            + QStringLiteral("重新下載程序！"));
         return;
     }
     setOutputCommandsEnabled(false);
@@ -521,9 +530,10 @@ void TForm_Main::Personal_JspClick()
 
 void TForm_Main::setOutputCommandsEnabled(bool enabled)
 {
-    for (QWidget *button : {m_ui->SpeedButton_Preview, m_ui->SpeedButton_Copy, m_ui->SpeedButton_Save})
+    for (QWidget *button :
+        { m_ui->SpeedButton_Preview, m_ui->SpeedButton_Copy, m_ui->SpeedButton_Save })
         button->setEnabled(enabled);
-    for (QAction *item : {m_ui->Code_Preview, m_ui->Code_CopyAll, m_ui->Code_Save})
+    for (QAction *item : { m_ui->Code_Preview, m_ui->Code_CopyAll, m_ui->Code_Save })
         item->setEnabled(enabled);
 }
 
@@ -613,7 +623,7 @@ void TForm_Main::SpeedButton_SaveClick()
     // by the page, so a dangling one is asked about too.
     if ((QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         && m_seam.messageBox(this, QStringLiteral("文件已經存在,是否覆蓋?"), Warning,
-                             platform::MbYesNo | platform::MbIconQuestion)
+               platform::MbYesNo | platform::MbIconQuestion)
             != platform::IdYes)
         return;
 
@@ -630,7 +640,8 @@ void TForm_Main::SpeedButton_SaveClick()
     const QStringList failed = output::copyImages(
         m_folders.imagesFolder(), images.mid(1), QFileInfo(*chosen).absolutePath(), target);
     if (!failed.isEmpty())
-        failureMessage(QStringLiteral("下列圖片無法複製到網頁所在的資料夾：\n") + failed.join(u'\n'));
+        failureMessage(
+            QStringLiteral("下列圖片無法複製到網頁所在的資料夾：\n") + failed.join(u'\n'));
 }
 
 // --- Appearance, help and links ----------------------------------------------------------
@@ -691,7 +702,7 @@ void TForm_Main::Image_OrvexClick()
 void TForm_Main::SpeedButton_EmailClick()
 {
     m_seam.openUrl(nullptr, QUrl(QStringLiteral("mailto:") + QLatin1String(SupportMailAddress)),
-                   platform::ShowCommand::Normal);
+        platform::ShowCommand::Normal);
 }
 
 void TForm_Main::About_MeClick()

@@ -125,9 +125,9 @@ private:
     TForm_About *m_about = nullptr;
     std::unique_ptr<TForm_About> m_ownAbout;
     settings::UserSettings m_settings;
-    bool m_listPressed = false;           // a left press on the list awaits its release
-    QString m_lastSaveName;               // the save dialog offers it again
-    platform::FontChoice m_fontChoice;    // the font dialog's own font
+    bool m_listPressed = false; // a left press on the list awaits its release
+    QString m_lastSaveName; // the save dialog offers it again
+    platform::FontChoice m_fontChoice; // the font dialog's own font
     QColor m_backgroundChoice = Qt::black; // the colour dialog's own colour
 };
 

@@ -51,7 +51,7 @@ private Q_SLOTS:
         else if (dialog == u"save")
             seam.saveFileName(&owner, u"網頁文件(*.htm)|*.htm"_s, QString());
         else if (dialog == u"font")
-            seam.chooseFont(&owner, FontChoice{QFont(), Qt::black});
+            seam.chooseFont(&owner, FontChoice { QFont(), Qt::black });
         else
             seam.chooseColor(&owner, Qt::black);
         QVERIFY(closed);
@@ -63,7 +63,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("windows");
         QTest::addColumn<QString>("qt");
         QTest::newRow("pattern in the label") << u"網頁文件(*.htm)|*.htm"_s << u"網頁文件(*.htm)"_s;
-        QTest::newRow("pattern not in the label") << u"Pages|*.htm;*.html"_s << u"Pages (*.htm *.html)"_s;
+        QTest::newRow("pattern not in the label")
+            << u"Pages|*.htm;*.html"_s << u"Pages (*.htm *.html)"_s;
         QTest::newRow("two entries") << u"A|*.a|B (*.b)|*.b"_s << u"A (*.a);;B (*.b)"_s;
     }
     void fileFilter()
@@ -78,11 +79,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("part"); // where the focus is
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("result");
-        for (const char *part : {"family list", "size field", "colour list"}) {
-            QTest::addRow("Enter in the %s", part) << QString::fromLatin1(part) << int(Qt::Key_Return)
-                                                   << int(QDialog::Accepted);
-            QTest::addRow("Escape in the %s", part) << QString::fromLatin1(part) << int(Qt::Key_Escape)
-                                                    << int(QDialog::Rejected);
+        for (const char *part : { "family list", "size field", "colour list" }) {
+            QTest::addRow("Enter in the %s", part)
+                << QString::fromLatin1(part) << int(Qt::Key_Return) << int(QDialog::Accepted);
+            QTest::addRow("Escape in the %s", part)
+                << QString::fromLatin1(part) << int(Qt::Key_Escape) << int(QDialog::Rejected);
         }
     }
     void fontDialogKeys()
@@ -90,7 +91,7 @@ private Q_SLOTS:
         QFETCH(QString, part);
         QFETCH(int, key);
         QFETCH(int, result);
-        FontDialog dialog(FontChoice{QFont(u"DejaVu Sans"_s), Qt::black});
+        FontDialog dialog(FontChoice { QFont(u"DejaVu Sans"_s), Qt::black });
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *fonts = dialog.findChild<QFontDialog *>();
@@ -114,7 +115,7 @@ private Q_SLOTS:
         QFont::insertSubstitution(u"MS Sans Serif"_s, u"DejaVu Sans"_s);
         QFont design(u"MS Sans Serif"_s);
         design.setPixelSize(11);
-        FontDialog dialog(FontChoice{design, Qt::black});
+        FontDialog dialog(FontChoice { design, Qt::black });
         auto *fonts = dialog.findChild<QFontDialog *>();
         // The face the design's name stands for, at 11 px in points.
         QCOMPARE(fonts->currentFont().family(), u"DejaVu Sans"_s);
@@ -125,7 +126,7 @@ private Q_SLOTS:
     }
     void fontDialogColourLabel()
     {
-        FontDialog dialog(FontChoice{QFont(u"DejaVu Sans"_s), Qt::black});
+        FontDialog dialog(FontChoice { QFont(u"DejaVu Sans"_s), Qt::black });
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *colors = dialog.findChild<QComboBox *>(u"FontColor"_s);
@@ -152,7 +153,7 @@ private Q_SLOTS:
         QFETCH(QColor, initial);
         QFont font(u"DejaVu Sans"_s);
         font.setPixelSize(11);
-        FontDialog dialog(FontChoice{font, initial});
+        FontDialog dialog(FontChoice { font, initial });
         QCOMPARE(dialog.choice().color, initial);
         QCOMPARE(dialog.choice().font.family(), u"DejaVu Sans"_s);
         auto *colors = dialog.findChild<QComboBox *>(u"FontColor"_s);

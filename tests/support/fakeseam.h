@@ -45,14 +45,14 @@ public:
 
     int messageBox(QWidget *, const QString &text, const QString &caption, unsigned style) override
     {
-        messages.append({text, caption, style});
+        messages.append({ text, caption, style });
         if (!messageAnswers.isEmpty())
             return messageAnswers.dequeue();
         return (style & 0x0F) == vantelle::platform::MbYesNo ? vantelle::platform::IdNo
                                                              : vantelle::platform::IdOk;
     }
-    std::optional<QString> saveFileName(QWidget *, const QString &filter,
-                                        const QString &initialName) override
+    std::optional<QString> saveFileName(
+        QWidget *, const QString &filter, const QString &initialName) override
     {
         saveFilters.append(filter);
         saveInitialNames.append(initialName);
@@ -71,7 +71,7 @@ public:
     }
     void openUrl(QWidget *owner, const QUrl &url, vantelle::platform::ShowCommand show) override
     {
-        opened.append({owner, url, show});
+        opened.append({ owner, url, show });
     }
     void showHelp(const QString &chmPath) override { helpShown.append(chmPath); }
 };

@@ -26,8 +26,7 @@ public:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    template<typename T = QWidget>
-    T *child(const char *name) const
+    template <typename T = QWidget> T *child(const char *name) const
     {
         return window->findChild<T *>(QLatin1String(name));
     }

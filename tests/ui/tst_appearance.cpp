@@ -47,7 +47,8 @@ QColor background(const WindowHarness &h)
 }
 
 // Runs `inside` while the About window is shown modally, then makes sure it is gone.
-void whileAboutShown(WindowHarness &h, vantelle::ui::TForm_About &about, const std::function<void()> &inside)
+void whileAboutShown(
+    WindowHarness &h, vantelle::ui::TForm_About &about, const std::function<void()> &inside)
 {
     bool ran = false;
     QTimer::singleShot(0, [&] {
@@ -68,7 +69,7 @@ void TestAppearance::fontChoices()
     WindowHarness h;
     h.open();
     QCOMPARE(textColor(h), QColor(171, 84, 84));
-    FontChoice chosen{QFont(u"DejaVu Serif"_s, 14), QColor(Qt::darkGreen)};
+    FontChoice chosen { QFont(u"DejaVu Serif"_s, 14), QColor(Qt::darkGreen) };
     h.seam.fontAnswers.enqueue(chosen);
     h.trigger("Set_Font");
     // The first opening shows the dialog's own font, not the code box's.
@@ -90,7 +91,7 @@ void TestAppearance::colorChoices()
     h.open();
     h.seam.colorAnswers.enqueue(QColor(Qt::black));
     h.trigger("Set_Color");
-    QCOMPARE(h.seam.colorInitials, QList<QColor>{QColor(Qt::black)});
+    QCOMPARE(h.seam.colorInitials, QList<QColor> { QColor(Qt::black) });
     QCOMPARE(background(h), QColor(Qt::black));
     QCOMPARE(textColor(h), QColor(171, 84, 84)); // a colour choice leaves the font
     h.seam.colorAnswers.enqueue(QColor(171, 84, 84)); // the same as the text: accepted
@@ -140,7 +141,8 @@ void TestAppearance::help()
     else
         h.trigger(via.toLatin1().constData());
     QDir::setCurrent(cwd);
-    QCOMPARE(h.seam.helpShown, present ? QStringList{h.fx.path(u"ghelp.chm"_s)} : QStringList{});
+    QCOMPARE(
+        h.seam.helpShown, present ? QStringList { h.fx.path(u"ghelp.chm"_s) } : QStringList {});
     QVERIFY(h.seam.messages.isEmpty());
 }
 
@@ -322,7 +324,8 @@ void TestAppearance::aboutLayout_data()
     QTest::addColumn<QString>("hint");
     QTest::newRow("Shape1") << u"Shape1"_s << QRect(0, 0, 311, 156) << QString();
     QTest::newRow("Image_Top") << u"Image_Top"_s << QRect(0, 0, 311, 25) << QString();
-    QTest::newRow("Image_Orvex") << u"Image_Orvex"_s << QRect(13, 35, 123, 65) << u"Orvex軟件讓你開心賺美圓"_s;
+    QTest::newRow("Image_Orvex") << u"Image_Orvex"_s << QRect(13, 35, 123, 65)
+                                 << u"Orvex軟件讓你開心賺美圓"_s;
     QTest::newRow("Bevel1") << u"Bevel1"_s << QRect(4, 104, 305, 9) << QString();
     QTest::newRow("SpeedButton_OK") << u"SpeedButton_OK"_s << QRect(212, 116, 89, 33) << QString();
     QTest::newRow("Label3") << u"Label3"_s << QRect(16, 128, 126, 14) << QString();

@@ -28,8 +28,8 @@ const QString Failure = u"加載錯誤，請到vantelle.example.org重新下載�
 void writeCatalogue(const Fixture &fx, const QString &box = u"nooutput.vrn"_s)
 {
     fx.writeText(u"system/jsp.vrn"_s,
-                 u"[Good]\nNumber=2\nGood001=1|精靈|0|recorder.vrn|\nGood002=0|普通|0|\n"
-                 u"[Time]\nNumber=1\nTime001=0|鐘|0|\n"_s);
+        u"[Good]\nNumber=2\nGood001=1|精靈|0|recorder.vrn|\nGood002=0|普通|0|\n"
+        u"[Time]\nNumber=1\nTime001=0|鐘|0|\n"_s);
     fx.writeText(u"system/002.bos"_s, u"plain"_s);
     fx.writeText(u"time/001.bos"_s, u"time"_s);
     fx.installPlugin(u"recorder.vrn"_s, u"recorder.vrn"_s);
@@ -40,10 +40,10 @@ void writeCatalogue(const Fixture &fx, const QString &box = u"nooutput.vrn"_s)
 bool outputCommandsEnabled(const WindowHarness &h)
 {
     const bool button = h.child("SpeedButton_Preview")->isEnabled();
-    for (const char *name : {"SpeedButton_Copy", "SpeedButton_Save"})
+    for (const char *name : { "SpeedButton_Copy", "SpeedButton_Save" })
         if (h.child(name)->isEnabled() != button)
             qFatal("output buttons out of step");
-    for (const char *name : {"Code_Preview", "Code_CopyAll", "Code_Save"})
+    for (const char *name : { "Code_Preview", "Code_CopyAll", "Code_Save" })
         if (h.window->findChild<QAction *>(QLatin1String(name))->isEnabled() != button)
             qFatal("output menu items out of step");
     return button;
@@ -60,7 +60,7 @@ void TestBoxSlot::opens()
     h.clickRow(1);
     const int last = h.window->lastItemNumber();
     h.trigger("Personal_Jsp");
-    QCOMPARE(log.calls(), QStringList{u"nooutput ShowForm"_s});
+    QCOMPARE(log.calls(), QStringList { u"nooutput ShowForm"_s });
     QVERIFY(h.window->pluginSlot().shown());
     QVERIFY(!outputCommandsEnabled(h));
     QCOMPARE(h.window->lastItemNumber(), last);
@@ -77,8 +77,8 @@ void TestBoxSlot::replacesWizard()
     h.open();
     h.clickRow(0);
     h.trigger("Personal_Jsp");
-    QCOMPARE(log.calls(), (QStringList{u"recorder ShowForm"_s, u"recorder CloseForm"_s,
-                                      u"nooutput ShowForm"_s}));
+    QCOMPARE(log.calls(),
+        (QStringList { u"recorder ShowForm"_s, u"recorder CloseForm"_s, u"nooutput ShowForm"_s }));
     QVERIFY(!outputCommandsEnabled(h));
 }
 
@@ -91,8 +91,8 @@ void TestBoxSlot::reopening()
     h.trigger("Personal_Jsp");
     h.child("Panel_Code")->setFocus(); // the menu stays usable while the box is shown
     h.trigger("Personal_Jsp");
-    QCOMPARE(log.calls(), (QStringList{u"nooutput ShowForm"_s, u"nooutput CloseForm"_s,
-                                      u"nooutput ShowForm"_s}));
+    QCOMPARE(log.calls(),
+        (QStringList { u"nooutput ShowForm"_s, u"nooutput CloseForm"_s, u"nooutput ShowForm"_s }));
     QCOMPARE(h.child("Panel_Code")->findChildren<QWidget *>(u"TestPluginForm"_s).size(), 1);
 }
 
@@ -119,7 +119,8 @@ void TestBoxSlot::loadFailure()
     QCOMPARE(h.seam.messages[0].caption, u"警告"_s);
     QCOMPARE(h.seam.messages[0].style, ErrorBox);
     QVERIFY(!h.window->pluginSlot().shown());
-    QCOMPARE(log.calls().mid(0, 2), (QStringList{u"recorder ShowForm"_s, u"recorder CloseForm"_s}));
+    QCOMPARE(
+        log.calls().mid(0, 2), (QStringList { u"recorder ShowForm"_s, u"recorder CloseForm"_s }));
     QVERIFY(outputCommandsEnabled(h)); // they keep their state
     QVERIFY(!h.child("Panel_Code")->findChild<QWidget *>(u"TestPluginForm"_s));
 }
@@ -135,8 +136,8 @@ void TestBoxSlot::selectionClosesIt()
     h.clickRow(1); // already selected: no change, the box stays
     QVERIFY(h.window->pluginSlot().shown());
     h.clickRow(0); // another row: the box closes, the wizard starts
-    QCOMPARE(log.calls(), (QStringList{u"nooutput ShowForm"_s, u"nooutput CloseForm"_s,
-                                      u"recorder ShowForm"_s}));
+    QCOMPARE(log.calls(),
+        (QStringList { u"nooutput ShowForm"_s, u"nooutput CloseForm"_s, u"recorder ShowForm"_s }));
     QVERIFY(outputCommandsEnabled(h));
 }
 
@@ -153,7 +154,7 @@ void TestBoxSlot::categorySwitchKeepsIt()
     h.clickRow(0);
     QCOMPARE(h.code()->toPlainText(), u"time"_s);
     QVERIFY(outputCommandsEnabled(h));
-    QCOMPARE(log.calls(), (QStringList{u"nooutput ShowForm"_s, u"nooutput CloseForm"_s}));
+    QCOMPARE(log.calls(), (QStringList { u"nooutput ShowForm"_s, u"nooutput CloseForm"_s }));
 }
 
 void TestBoxSlot::outputStaysOffWithWizardFlag()

@@ -47,9 +47,9 @@ namespace {
 
 void verifyOutputCommandsEnabled(const WindowHarness &h, bool enabled)
 {
-    for (const char *name : {"SpeedButton_Preview", "SpeedButton_Copy", "SpeedButton_Save"})
+    for (const char *name : { "SpeedButton_Preview", "SpeedButton_Copy", "SpeedButton_Save" })
         QCOMPARE(h.child(name)->isEnabled(), enabled);
-    for (const char *name : {"Code_Preview", "Code_CopyAll", "Code_Save"})
+    for (const char *name : { "Code_Preview", "Code_CopyAll", "Code_Save" })
         QCOMPARE(h.window->findChild<QAction *>(QLatin1String(name))->isEnabled(), enabled);
 }
 
@@ -115,7 +115,8 @@ void TestEffects::categoryFolders()
     QFETCH(QString, button);
     QFETCH(QString, file);
     WindowHarness h;
-    h.fx.writeText(u"system/jsp.vrn"_s, u"[Good]\nNumber=1\n[Menu]\nNumber=1\n[Other]\nNumber=1\n"_s);
+    h.fx.writeText(
+        u"system/jsp.vrn"_s, u"[Good]\nNumber=1\n[Menu]\nNumber=1\n[Other]\nNumber=1\n"_s);
     h.fx.writeText(file, u"right"_s);
     h.fx.writeText(u"menu/001.bos"_s, u"wrong folder"_s);
     h.open();
@@ -153,7 +154,7 @@ void TestEffects::missingCodeFile()
 void TestEffects::personalEffects_data()
 {
     QTest::addColumn<QString>("record"); // %1 stands for the fixture folder
-    QTest::addColumn<QString>("code");   // expected code box; empty: the failure message
+    QTest::addColumn<QString>("code"); // expected code box; empty: the failure message
     QTest::newRow("absolute path") << u"0|mine|0|%1/own/clock.txt|"_s << u"my clock"_s;
     QTest::newRow("missing file") << u"0|mine|0|%1/own/none.txt|"_s << QString();
     QTest::newRow("empty path") << u"0|mine|0||"_s << QString();
@@ -290,7 +291,7 @@ void TestEffects::wizardStart()
     PluginLog log;
     WindowHarness h;
     library.replace(u"%1"_s, h.fx.root());
-    writeWizards(h.fx, {library});
+    writeWizards(h.fx, { library });
     h.fx.installPlugin(u"recorder.vrn"_s, u"../recorder.vrn"_s); // beside system/, for the escapes
     h.open();
     h.clickRow(0);
@@ -310,7 +311,8 @@ void TestEffects::wizardStart()
         QVERIFY(!log.calls().contains(u"recorder ShowForm"_s));
         // A ShowForm that threw still gets its one CloseForm (the SDK header says so).
         if (library == u"throwing.vrn")
-            QCOMPARE(log.calls(), (QStringList{u"throwing ShowForm"_s, u"throwing CloseForm"_s}));
+            QCOMPARE(
+                log.calls(), (QStringList { u"throwing ShowForm"_s, u"throwing CloseForm"_s }));
         QVERIFY(!log.calls().contains(u"future ShowForm"_s));
     }
     // Whatever happened, an ordinary effect is shown as usual afterwards.
@@ -332,13 +334,13 @@ void TestEffects::secondWizardReplacesFirst()
     QFETCH(QString, second);
     PluginLog log;
     WindowHarness h;
-    writeWizards(h.fx, {u"recorder.vrn"_s, second});
+    writeWizards(h.fx, { u"recorder.vrn"_s, second });
     h.open();
     h.clickRow(0);
     h.clickRow(1);
     const QString name = second.chopped(4);
-    QCOMPARE(log.calls(), (QStringList{u"recorder ShowForm"_s, u"recorder CloseForm"_s,
-                                      name + u" ShowForm"_s}));
+    QCOMPARE(log.calls(),
+        (QStringList { u"recorder ShowForm"_s, u"recorder CloseForm"_s, name + u" ShowForm"_s }));
     QCOMPARE(h.child("Panel_Code")->findChildren<QWidget *>(u"TestPluginForm"_s).size(), 1);
     QCOMPARE(static_cast<QLabel *>(pluginForm(h))->text(), name);
 }
@@ -347,15 +349,15 @@ void TestEffects::clearAndReselectRestartsWizard()
 {
     PluginLog log;
     WindowHarness h;
-    writeWizards(h.fx, {u"recorder.vrn"_s});
+    writeWizards(h.fx, { u"recorder.vrn"_s });
     h.open();
     h.clickRow(0);
     h.clearSelection();
     QVERIFY(h.window->pluginSlot().shown());
     QVERIFY(pluginForm(h)->isVisible());
     h.clickRow(0);
-    QCOMPARE(log.calls(), (QStringList{u"recorder ShowForm"_s, u"recorder CloseForm"_s,
-                                      u"recorder ShowForm"_s}));
+    QCOMPARE(log.calls(),
+        (QStringList { u"recorder ShowForm"_s, u"recorder CloseForm"_s, u"recorder ShowForm"_s }));
     QVERIFY(h.window->pluginSlot().shown());
 }
 
@@ -363,26 +365,26 @@ void TestEffects::categorySwitchKeepsWizard()
 {
     PluginLog log;
     WindowHarness h;
-    writeWizards(h.fx, {u"recorder.vrn"_s});
+    writeWizards(h.fx, { u"recorder.vrn"_s });
     h.open();
     h.clickRow(0);
     h.click("ToolButton_Time");
     QVERIFY(h.window->pluginSlot().shown());
     QVERIFY(h.window->currentIsWizard());
     QVERIFY(pluginForm(h)->isVisible());
-    QCOMPARE(log.calls(), QStringList{u"recorder ShowForm"_s});
+    QCOMPARE(log.calls(), QStringList { u"recorder ShowForm"_s });
 }
 
 void TestEffects::ordinaryEffectClosesWizard()
 {
     PluginLog log;
     WindowHarness h;
-    writeWizards(h.fx, {u"recorder.vrn"_s});
+    writeWizards(h.fx, { u"recorder.vrn"_s });
     h.open();
     h.clickRow(0);
     h.click("ToolButton_Time");
     h.clickRow(0);
-    QCOMPARE(log.calls(), (QStringList{u"recorder ShowForm"_s, u"recorder CloseForm"_s}));
+    QCOMPARE(log.calls(), (QStringList { u"recorder ShowForm"_s, u"recorder CloseForm"_s }));
     QCOMPARE(h.code()->toPlainText(), u"time code"_s);
     QVERIFY(!h.window->currentIsWizard());
     QVERIFY(!pluginForm(h));

@@ -48,12 +48,12 @@ namespace {
 void writeStandardCatalogue(const Fixture &fx)
 {
     fx.writeText(QStringLiteral("system/jsp.vrn"),
-                 iniText({"[Good]", "Number=2", "Good001=1|橫幅精靈|0|recorder.vrn|",
-                          "Good002=0|回到頂端|0|", "[Time]", "Number=3", "Time001=0|數位時鐘|0|",
-                          "Time002=0|倒數計時|1|a.png|", "Time003=0|日曆|0|", "[Mouse]", "Number=3",
-                          "Mouse001=0|游標尾巴|0|", "Mouse002=0|b|0|", "Mouse003=0|c|0|", "[menu]",
-                          "Number=1", "Menu001=0|下拉選單|0|"}));
-    fx.writeText(QStringLiteral("system/personal.vrn"), iniText({"[Personal]", "Number=0"}));
+        iniText({ "[Good]", "Number=2", "Good001=1|橫幅精靈|0|recorder.vrn|",
+            "Good002=0|回到頂端|0|", "[Time]", "Number=3", "Time001=0|數位時鐘|0|",
+            "Time002=0|倒數計時|1|a.png|", "Time003=0|日曆|0|", "[Mouse]", "Number=3",
+            "Mouse001=0|游標尾巴|0|", "Mouse002=0|b|0|", "Mouse003=0|c|0|", "[menu]", "Number=1",
+            "Menu001=0|下拉選單|0|" }));
+    fx.writeText(QStringLiteral("system/personal.vrn"), iniText({ "[Personal]", "Number=0" }));
     fx.installPlugin(QStringLiteral("recorder.vrn"), QStringLiteral("recorder.vrn"));
 }
 
@@ -89,42 +89,42 @@ void TestMainWindow::componentTree_data()
         QTest::newRow(name) << QString::fromLatin1(name) << r << QString::fromUtf8(text)
                             << QString::fromUtf8(hint);
     };
-    row("Panel_Top", {0, 0, 700, 41});
-    row("Image_Top", {0, 0, 700, 41});
-    row("Image_Orvex", {625, 4, 20, 19}, "", "Orvex首頁");
-    row("Image_Minimize", {649, 4, 20, 19}, "", "最小化");
-    row("Image_Close", {673, 4, 20, 19}, "", "关闭");
-    row("Panel_Bottom", {0, 492, 700, 15});
-    row("Panel_Left", {0, 41, 11, 451});
-    row("Panel_Right", {689, 41, 11, 451});
-    row("Panel_Mid", {11, 41, 678, 451});
-    row("Panel_Mid_Top", {11, 41, 678, 52});
-    row("ToolButton_Set", {20, 44, 79, 20}, "軟件設置(&F)");
-    row("ToolButton_Code", {99, 44, 79, 20}, "特效代碼(&C)");
-    row("ToolButton_Tools", {178, 44, 79, 20}, "網頁工具(&Y)");
-    row("ToolButton_Help", {257, 44, 79, 20}, "軟件幫助(&H)");
-    row("ToolButton_Good", {20, 70, 55, 20}, "精靈特效");
-    row("ToolButton_Mouse", {185, 70, 55, 20}, "滑鼠特效");
-    row("ToolButton_Menu", {405, 70, 55, 20}, "選單特效");
-    row("ToolButton_Personal", {515, 70, 55, 20}, "個人特效");
-    row("Panel_Mid_Left", {11, 93, 185, 399});
-    row("Panel_Mid_Left_Top", {11, 93, 185, 25});
-    row("SpeedButton_Down", {147, 97, 20, 17}, "", "下一個");
-    row("SpeedButton_Up", {171, 97, 20, 17}, "", "上一個");
-    row("ListView_JspName", {11, 118, 185, 350});
-    row("Panel_Mid_Bottom", {11, 468, 185, 24});
-    row("SpeedButton_Email", {14, 472, 85, 20}, "咨詢信箱");
-    row("SpeedButton_HomePage", {107, 472, 85, 20}, "Orvex主頁");
-    row("Splitter1", {196, 93, 5, 399});
-    row("Panel_Mid_Right", {201, 93, 488, 399});
-    row("Panel_Code", {201, 93, 488, 369});
-    row("RichEdit_Code", {202, 94, 486, 367});
-    row("Panel_CodeBtn", {201, 462, 488, 30});
-    row("SpeedButton_Change", {203, 466, 23, 23});
-    row("SpeedButton_Preview", {231, 466, 88, 23}, "預覽特效");
-    row("SpeedButton_Copy", {319, 466, 88, 23}, "複製特效");
-    row("SpeedButton_Save", {407, 466, 88, 23}, "儲存特效");
-    row("SpeedButton_Help", {594, 466, 88, 23}, "使用幫助");
+    row("Panel_Top", { 0, 0, 700, 41 });
+    row("Image_Top", { 0, 0, 700, 41 });
+    row("Image_Orvex", { 625, 4, 20, 19 }, "", "Orvex首頁");
+    row("Image_Minimize", { 649, 4, 20, 19 }, "", "最小化");
+    row("Image_Close", { 673, 4, 20, 19 }, "", "关闭");
+    row("Panel_Bottom", { 0, 492, 700, 15 });
+    row("Panel_Left", { 0, 41, 11, 451 });
+    row("Panel_Right", { 689, 41, 11, 451 });
+    row("Panel_Mid", { 11, 41, 678, 451 });
+    row("Panel_Mid_Top", { 11, 41, 678, 52 });
+    row("ToolButton_Set", { 20, 44, 79, 20 }, "軟件設置(&F)");
+    row("ToolButton_Code", { 99, 44, 79, 20 }, "特效代碼(&C)");
+    row("ToolButton_Tools", { 178, 44, 79, 20 }, "網頁工具(&Y)");
+    row("ToolButton_Help", { 257, 44, 79, 20 }, "軟件幫助(&H)");
+    row("ToolButton_Good", { 20, 70, 55, 20 }, "精靈特效");
+    row("ToolButton_Mouse", { 185, 70, 55, 20 }, "滑鼠特效");
+    row("ToolButton_Menu", { 405, 70, 55, 20 }, "選單特效");
+    row("ToolButton_Personal", { 515, 70, 55, 20 }, "個人特效");
+    row("Panel_Mid_Left", { 11, 93, 185, 399 });
+    row("Panel_Mid_Left_Top", { 11, 93, 185, 25 });
+    row("SpeedButton_Down", { 147, 97, 20, 17 }, "", "下一個");
+    row("SpeedButton_Up", { 171, 97, 20, 17 }, "", "上一個");
+    row("ListView_JspName", { 11, 118, 185, 350 });
+    row("Panel_Mid_Bottom", { 11, 468, 185, 24 });
+    row("SpeedButton_Email", { 14, 472, 85, 20 }, "咨詢信箱");
+    row("SpeedButton_HomePage", { 107, 472, 85, 20 }, "Orvex主頁");
+    row("Splitter1", { 196, 93, 5, 399 });
+    row("Panel_Mid_Right", { 201, 93, 488, 399 });
+    row("Panel_Code", { 201, 93, 488, 369 });
+    row("RichEdit_Code", { 202, 94, 486, 367 });
+    row("Panel_CodeBtn", { 201, 462, 488, 30 });
+    row("SpeedButton_Change", { 203, 466, 23, 23 });
+    row("SpeedButton_Preview", { 231, 466, 88, 23 }, "預覽特效");
+    row("SpeedButton_Copy", { 319, 466, 88, 23 }, "複製特效");
+    row("SpeedButton_Save", { 407, 466, 88, 23 }, "儲存特效");
+    row("SpeedButton_Help", { 594, 466, 88, 23 }, "使用幫助");
 }
 
 void TestMainWindow::componentTree()
@@ -150,9 +150,9 @@ void TestMainWindow::onlyListedControlsShowHints()
     WindowHarness h;
     writeStandardCatalogue(h.fx);
     h.open();
-    const QStringList hinted = {QStringLiteral("Image_Orvex"), QStringLiteral("Image_Minimize"),
-                                QStringLiteral("Image_Close"), QStringLiteral("SpeedButton_Down"),
-                                QStringLiteral("SpeedButton_Up")};
+    const QStringList hinted = { QStringLiteral("Image_Orvex"), QStringLiteral("Image_Minimize"),
+        QStringLiteral("Image_Close"), QStringLiteral("SpeedButton_Down"),
+        QStringLiteral("SpeedButton_Up") };
     for (QWidget *w : h.window->findChildren<QWidget *>()) {
         if (!w->toolTip().isEmpty())
             QVERIFY2(hinted.contains(w->objectName()), qPrintable(w->objectName()));
@@ -171,7 +171,8 @@ void TestMainWindow::categoryButtons_data()
     QTest::newRow("Windows") << u"ToolButton_Windows"_s << u"窗口特效：0個"_s << 0;
     QTest::newRow("Picture") << u"ToolButton_Picture"_s << u"圖片特效：0個"_s << 0;
     QTest::newRow("Play") << u"ToolButton_Play"_s << u"娛樂特效：0個"_s << 0;
-    QTest::newRow("Menu label differs, section case") << u"ToolButton_Menu"_s << u"菜單特效：1個"_s << 1;
+    QTest::newRow("Menu label differs, section case")
+        << u"ToolButton_Menu"_s << u"菜單特效：1個"_s << 1;
     QTest::newRow("Other") << u"ToolButton_Other"_s << u"其他特效：0個"_s << 0;
     QTest::newRow("Personal, Number 0") << u"ToolButton_Personal"_s << u"個人特效：0個"_s << 0;
 }
@@ -201,7 +202,7 @@ void TestMainWindow::clickingTheDownButtonReloads()
     writeStandardCatalogue(h.fx);
     h.open();
     h.fx.writeText(QStringLiteral("system/jsp.vrn"),
-                   iniText({"[Good]", "Number=3", "Good001=0|a|0|", "Good003=1|c|0|x.vrn|"}));
+        iniText({ "[Good]", "Number=3", "Good001=0|a|0|", "Good003=1|c|0|x.vrn|" }));
     h.click("ToolButton_Good");
     QVERIFY(h.child<QToolButton>("ToolButton_Good")->isChecked());
     QCOMPARE(h.label(), QStringLiteral("精靈特效：3個"));
@@ -215,7 +216,7 @@ void TestMainWindow::missingCatalogue()
     WindowHarness h; // no index files at all
     h.open();
     QCOMPARE(h.label(), QStringLiteral("精靈特效：0個"));
-    for (const char *b : {"ToolButton_Time", "ToolButton_Menu", "ToolButton_Personal"}) {
+    for (const char *b : { "ToolButton_Time", "ToolButton_Menu", "ToolButton_Personal" }) {
         h.click(b);
         QCOMPARE(h.rowCount(), 0);
     }
@@ -227,7 +228,7 @@ void TestMainWindow::countBeyondRecordsIsBounded()
 {
     WindowHarness h;
     h.fx.writeText(QStringLiteral("system/jsp.vrn"),
-                   iniText({"[Good]", "Number=2000000000", "Good001=0|first|0|", "Good002=0|second|0|"}));
+        iniText({ "[Good]", "Number=2000000000", "Good001=0|first|0|", "Good002=0|second|0|" }));
     h.open();
     QCOMPARE(h.label(), QStringLiteral("精靈特效：2000000000個"));
     QVERIFY(h.rowCount() > 2);
@@ -291,8 +292,7 @@ void TestMainWindow::stepButtonsOnEmptyList()
 void TestMainWindow::listClickSetsHint()
 {
     WindowHarness h;
-    h.fx.writeText(QStringLiteral("system/jsp.vrn"),
-                   iniText({"[Time]", "Number=6"}));
+    h.fx.writeText(QStringLiteral("system/jsp.vrn"), iniText({ "[Time]", "Number=6" }));
     h.open();
     h.click("ToolButton_Time");
     h.window->ListView_JspNameClick();
@@ -308,14 +308,14 @@ void TestMainWindow::listClickSetsHint()
 void TestMainWindow::hintSetWhenTheMessageBoxTookTheRelease()
 {
     WindowHarness h;
-    h.fx.writeText(QStringLiteral("system/jsp.vrn"), iniText({"[Time]", "Number=3"}));
+    h.fx.writeText(QStringLiteral("system/jsp.vrn"), iniText({ "[Time]", "Number=3" }));
     h.open();
     h.click("ToolButton_Time");
     // The press selects an effect whose file is missing; the modal failure message then
     // takes the release, so the list never sees it.
     QAbstractItemView *view = h.list();
     QTest::mousePress(view->viewport(), Qt::LeftButton, {},
-                      view->visualRect(view->model()->index(2, 0)).center());
+        view->visualRect(view->model()->index(2, 0)).center());
     QCOMPARE(h.seam.messages.size(), 1);
     QCOMPARE(h.seam.messages[0].text, QStringLiteral("加載該特效失敗！"));
     QTRY_COMPARE(h.list()->toolTip(), QStringLiteral("第3個特效"));
@@ -327,13 +327,15 @@ void TestMainWindow::drag_data()
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QPoint>("offset"); // the window's expected move from where it started
     QTest::addColumn<bool>("dragging");
-    QTest::newRow("left drag follows the pointer") << u"pL100,10 m150,30"_s << QPoint(50, 20) << true;
-    QTest::newRow("release ends the drag") << u"pL100,10 m150,30 rL150,30 m300,30"_s << QPoint(50, 20) << false;
+    QTest::newRow("left drag follows the pointer")
+        << u"pL100,10 m150,30"_s << QPoint(50, 20) << true;
+    QTest::newRow("release ends the drag")
+        << u"pL100,10 m150,30 rL150,30 m300,30"_s << QPoint(50, 20) << false;
     QTest::newRow("right button does not drag") << u"pR100,10 m150,30"_s << QPoint(0, 0) << false;
-    QTest::newRow("second button's release ends it") << u"pL100,10 pR100,10 rR100,10 m200,30"_s
-                                                     << QPoint(0, 0) << false;
-    QTest::newRow("second press re-anchors") << u"pL100,10 m150,30 pR150,30 m160,35"_s
-                                             << QPoint(60, 25) << true;
+    QTest::newRow("second button's release ends it")
+        << u"pL100,10 pR100,10 rR100,10 m200,30"_s << QPoint(0, 0) << false;
+    QTest::newRow("second press re-anchors")
+        << u"pL100,10 m150,30 pR150,30 m160,35"_s << QPoint(60, 25) << true;
 }
 
 void TestMainWindow::drag()
@@ -348,7 +350,8 @@ void TestMainWindow::drag()
     for (const QString &step : steps.split(u' ')) {
         const QChar kind = step[0];
         const bool hasButton = kind != u'm';
-        const Qt::MouseButton button = hasButton && step[1] == u'R' ? Qt::RightButton : Qt::LeftButton;
+        const Qt::MouseButton button
+            = hasButton && step[1] == u'R' ? Qt::RightButton : Qt::LeftButton;
         const QStringList xy = step.mid(hasButton ? 2 : 1).split(u',');
         const QPoint pos(xy[0].toInt(), xy[1].toInt());
         if (kind == u'p')
@@ -387,7 +390,8 @@ void TestMainWindow::closeUnloadsOnce()
         h.window->close();
     QVERIFY(!h.window->isVisible());
     h.window.reset(); // FormDestroy
-    QCOMPARE(log.calls(), QStringList({QStringLiteral("recorder ShowForm"), QStringLiteral("recorder CloseForm")}));
+    QCOMPARE(log.calls(),
+        QStringList({ QStringLiteral("recorder ShowForm"), QStringLiteral("recorder CloseForm") }));
 }
 
 void TestMainWindow::changeButtonRestoresListWidth()
@@ -395,7 +399,7 @@ void TestMainWindow::changeButtonRestoresListWidth()
     WindowHarness h;
     h.open();
     auto *splitter = h.child<QSplitter>("Splitter_Mid");
-    splitter->setSizes({60, 613});
+    splitter->setSizes({ 60, 613 });
     QCOMPARE(h.child("Panel_Mid_Left")->width(), 60);
     // The button row keeps its places however narrow the list gets.
     QCOMPARE(h.child("SpeedButton_Preview")->pos(), QPoint(30, 4));
@@ -414,14 +418,14 @@ void TestMainWindow::bandsSwapRows()
     QTest::mousePress(gripper, Qt::LeftButton, {}, QPoint(4, 13));
     // Moves with the button held: QTest::mouseMove carries no buttons.
     QMouseEvent up(QEvent::MouseMove, QPointF(4, -13), gripper->mapToGlobal(QPointF(4, -13)),
-                   Qt::NoButton, Qt::LeftButton, {});
+        Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(gripper, &up);
     QTest::mouseRelease(gripper, Qt::LeftButton, {}, QPoint(4, -13));
     QCOMPARE(h.child("ToolButton_Good")->mapTo(h.window.get(), QPoint(0, 0)), QPoint(20, 44));
     QCOMPARE(h.child("ToolButton_Set")->mapTo(h.window.get(), QPoint(0, 0)), QPoint(20, 70));
     // A drag within the band's own row changes nothing.
     QMouseEvent same(QEvent::MouseMove, QPointF(30, 5), gripper->mapToGlobal(QPointF(30, 5)),
-                     Qt::NoButton, Qt::LeftButton, {});
+        Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(gripper, &same);
     QCOMPARE(h.child("ToolButton_Good")->mapTo(h.window.get(), QPoint(0, 0)), QPoint(20, 44));
     h.click("ToolButton_Time"); // the buttons still work where they are
@@ -437,12 +441,13 @@ void TestMainWindow::menus_data()
                                      u"語法著色"_s, u"-"_s, u"網頁編碼：Big5"_s,
                                      u"網頁編碼：UTF-8"_s, u"-"_s, u"退出程序(&X)"_s };
     QTest::newRow("code") << u"ToolButton_Code"_s
-                          << QStringList{u"複製(&C)"_s, u"貼上(&V)"_s, u"剪下(&X)"_s, u"-"_s, u"預覽特效"_s,
-                                         u"複製特效(&L)"_s, u"儲存特效(&S)"_s, u"-"_s, u"搜尋特效(&S)…"_s};
-    QTest::newRow("tools") << u"ToolButton_Tools"_s << QStringList{u"個人特效箱(&P)..."_s};
+                          << QStringList { u"複製(&C)"_s, u"貼上(&V)"_s, u"剪下(&X)"_s, u"-"_s,
+                                 u"預覽特效"_s, u"複製特效(&L)"_s, u"儲存特效(&S)"_s, u"-"_s,
+                                 u"搜尋特效(&S)…"_s };
+    QTest::newRow("tools") << u"ToolButton_Tools"_s << QStringList { u"個人特效箱(&P)..."_s };
     QTest::newRow("help") << u"ToolButton_Help"_s
-                          << QStringList{u"使用方法(&H)"_s, u"咨詢信箱(&E)"_s, u"Orvex主頁(&H)"_s, u"-"_s,
-                                         u"關於本軟件(&A)..."_s};
+                          << QStringList { u"使用方法(&H)"_s, u"咨詢信箱(&E)"_s, u"Orvex主頁(&H)"_s,
+                                 u"-"_s, u"關於本軟件(&A)..."_s };
 }
 
 void TestMainWindow::menus()

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <csignal>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,9 +54,9 @@ const QByteArray Declared = "<meta charset=\"big5\">\r\n";
 void writeCatalogue(const Fixture &fx)
 {
     fx.writeText(u"system/jsp.vrn"_s,
-                 u"[Good]\nNumber=2\nGood001=1|橫幅|1|a.png|recorder.vrn|\nGood002=1|壞|0|nooutput.vrn|\n"
-                 u"[Time]\nNumber=3\nTime001=0|鐘|3|a.png|missing.png|b.gif|\n"
-                 u"Time002=0|escape|3|../secret.png|/etc/passwd|a.png|\nTime003=0|bad|x|a.png|\n"_s);
+        u"[Good]\nNumber=2\nGood001=1|橫幅|1|a.png|recorder.vrn|\nGood002=1|壞|0|nooutput.vrn|\n"
+        u"[Time]\nNumber=3\nTime001=0|鐘|3|a.png|missing.png|b.gif|\n"
+        u"Time002=0|escape|3|../secret.png|/etc/passwd|a.png|\nTime003=0|bad|x|a.png|\n"_s);
     fx.writeText(u"time/001.bos"_s, u"<p>鐘</p>"_s);
     fx.writeText(u"time/002.bos"_s, u"escape"_s);
     fx.writeText(u"time/003.bos"_s, u"bad count"_s);
@@ -89,7 +90,8 @@ void TestOutput::previewWritesTheCodeBox_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("edited text, LF becomes CR LF") << u"line 1\nline 2"_s << QByteArray("line 1\r\nline 2");
+    QTest::newRow("edited text, LF becomes CR LF")
+        << u"line 1\nline 2"_s << QByteArray("line 1\r\nline 2");
     QTest::newRow("Big5 with 四") << u"四育中"_s << QByteArray("\xA5\x7C\xA8\x7C\xA4\xA4");
     QTest::newRow("empty box") << QString() << QByteArray();
     QTest::newRow("no Big5 for it") << u"😀们"_s << QByteArray("&#128512;&#20204;");
@@ -119,7 +121,8 @@ void TestOutput::previewTakesWizardOutput()
     h.click("ToolButton_Time"); // the wizard stays loaded and answers
     h.click("SpeedButton_Preview");
     QCOMPARE(h.fx.read(u"images/example.htm"_s), Declared + WizardCode);
-    QCOMPARE(h.code()->toPlainText(), vantelle::big5::decode(WizardCode).replace(u"\r\n"_s, u"\n"_s));
+    QCOMPARE(
+        h.code()->toPlainText(), vantelle::big5::decode(WizardCode).replace(u"\r\n"_s, u"\n"_s));
     QVERIFY(log.calls().contains(u"recorder OutputCode"_s));
 }
 
@@ -206,11 +209,11 @@ void TestOutput::pasteThenSave()
 
 void TestOutput::save_data()
 {
-    QTest::addColumn<QString>("chosen");     // the name the dialog returns, in out/
+    QTest::addColumn<QString>("chosen"); // the name the dialog returns, in out/
     QTest::addColumn<QStringList>("before"); // files in out/ before saving
-    QTest::addColumn<int>("answer");         // 0: no question expected
-    QTest::addColumn<QString>("written");    // the file written, empty for none
-    QTest::addColumn<QStringList>("kept");   // files left as they were
+    QTest::addColumn<int>("answer"); // 0: no question expected
+    QTest::addColumn<QString>("written"); // the file written, empty for none
+    QTest::addColumn<QStringList>("kept"); // files left as they were
     const int yes = vantelle::platform::IdYes, no = vantelle::platform::IdNo;
     QTest::newRow("typed a") << u"a"_s << QStringList {} << 0 << u"a.htm"_s << QStringList {};
     QTest::newRow("a.html kept") << u"a.html"_s << QStringList {} << 0 << u"a.html"_s
@@ -226,18 +229,20 @@ void TestOutput::save_data()
         << u"a.html"_s << QStringList { u"a.html"_s } << yes << u"a.html"_s << QStringList {};
     QTest::newRow("a.html beside a.html.htm") << u"a.html"_s << QStringList { u"a.html.htm"_s } << 0
                                               << u"a.html"_s << QStringList { u"a.html.htm"_s };
-    QTest::newRow("page.htm new") << u"page.htm"_s << QStringList{} << 0 << u"page.htm"_s << QStringList{};
-    QTest::newRow("page.htm exists, yes") << u"page.htm"_s << QStringList{u"page.htm"_s} << yes
-                                          << u"page.htm"_s << QStringList{};
+    QTest::newRow("page.htm new") << u"page.htm"_s << QStringList {} << 0 << u"page.htm"_s
+                                  << QStringList {};
+    QTest::newRow("page.htm exists, yes")
+        << u"page.htm"_s << QStringList { u"page.htm"_s } << yes << u"page.htm"_s << QStringList {};
     QTest::newRow("page.htm exists, no") << u"page.htm"_s << QStringList { u"page.htm"_s } << no
                                          << QString() << QStringList { u"page.htm"_s };
-    QTest::newRow("notes beside notes.htm kept") << u"notes"_s << QStringList{u"notes"_s} << 0
-                                                 << u"notes.htm"_s << QStringList{u"notes"_s};
+    QTest::newRow("notes beside notes.htm kept") << u"notes"_s << QStringList { u"notes"_s } << 0
+                                                 << u"notes.htm"_s << QStringList { u"notes"_s };
     QTest::newRow("notes.htm exists, yes keeps notes")
-        << u"notes"_s << QStringList{u"notes"_s, u"notes.htm"_s} << yes << u"notes.htm"_s
-        << QStringList{u"notes"_s};
-    QTest::newRow("page.htm.htm untouched") << u"page.htm"_s << QStringList{u"page.htm.htm"_s} << 0
-                                            << u"page.htm"_s << QStringList{u"page.htm.htm"_s};
+        << u"notes"_s << QStringList { u"notes"_s, u"notes.htm"_s } << yes << u"notes.htm"_s
+        << QStringList { u"notes"_s };
+    QTest::newRow("page.htm.htm untouched")
+        << u"page.htm"_s << QStringList { u"page.htm.htm"_s } << 0 << u"page.htm"_s
+        << QStringList { u"page.htm.htm"_s };
 }
 
 void TestOutput::save()
@@ -278,7 +283,7 @@ void TestOutput::save()
         QCOMPARE(h.fx.read(u"out/a.png"_s), QByteArray("image a"));
     }
     // Nothing but the page, its images and the files that were there.
-    QStringList expected = before + QStringList{written, u"a.png"_s, u"b.gif"_s};
+    QStringList expected = before + QStringList { written, u"a.png"_s, u"b.gif"_s };
     if (written.isEmpty())
         expected = before;
     expected.removeDuplicates();
@@ -296,7 +301,7 @@ void TestOutput::saveOffersLastName()
     h.seam.saveAnswers.enqueue(h.fx.path(u"first"_s));
     h.click("SpeedButton_Save");
     h.click("SpeedButton_Save"); // cancelled
-    QCOMPARE(h.seam.saveInitialNames, (QStringList{QString(), h.fx.path(u"first"_s)}));
+    QCOMPARE(h.seam.saveInitialNames, (QStringList { QString(), h.fx.path(u"first"_s) }));
 }
 
 void TestOutput::saveWithoutSelectionDoesNothing()
@@ -325,8 +330,8 @@ void TestOutput::saveCopiesImages()
     h.click("SpeedButton_Save");
     QCOMPARE(h.fx.read(u"out/a.png"_s), QByteArray("image a"));
     QCOMPARE(QDir(h.fx.path(u"out"_s)).entryList(QDir::Files, QDir::Name),
-             (QStringList{u"a.png"_s, u"page.htm"_s}));
-    QCOMPARE(QDir(h.fx.path(QString())).entryList({u"secret*"_s}, QDir::Files).size(), 1);
+        (QStringList { u"a.png"_s, u"page.htm"_s }));
+    QCOMPARE(QDir(h.fx.path(QString())).entryList({ u"secret*"_s }, QDir::Files).size(), 1);
     QVERIFY(h.seam.messages.isEmpty());
 }
 
@@ -399,7 +404,7 @@ void TestOutput::saveDiskFull()
     h.seam.messageAnswers.enqueue(vantelle::platform::IdYes);
     // Files may not grow past 1 KB: the write fails as on a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
+    rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit small = old;
     small.rlim_cur = 1024;
@@ -410,7 +415,8 @@ void TestOutput::saveDiskFull()
     QCOMPARE(h.seam.messages.size(), 2);
     QCOMPARE(h.seam.messages[1].style, ErrorBox);
     QVERIFY(h.seam.messages[1].text.contains(h.fx.path(u"out/page.htm"_s)));
-    QCOMPARE(QDir(h.fx.path(u"out"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"page.htm"_s});
+    QCOMPARE(QDir(h.fx.path(u"out"_s)).entryList(QDir::Files | QDir::Hidden),
+        QStringList { u"page.htm"_s });
 }
 
 void TestOutput::saveBadImageCount()
@@ -431,7 +437,8 @@ void TestOutput::savePersonalEffectImages()
     writeCatalogue(h.fx);
     h.fx.writeText(u"own/mine.htm"_s, u"mine"_s);
     h.fx.writeText(u"system/personal.vrn"_s,
-                   u"[Personal]\nNumber=1\nPersonal001=0|mine|1|b.gif|"_s + h.fx.path(u"own/mine.htm"_s) + u"|\n"_s);
+        u"[Personal]\nNumber=1\nPersonal001=0|mine|1|b.gif|"_s + h.fx.path(u"own/mine.htm"_s)
+            + u"|\n"_s);
     h.open();
     h.click("ToolButton_Personal");
     h.clickRow(0);
@@ -450,9 +457,9 @@ void TestOutput::outputCommandsDisabledWithBox()
     h.open();
     h.trigger("Personal_Jsp");
     QVERIFY(h.window->pluginSlot().shown());
-    for (const char *name : {"SpeedButton_Preview", "SpeedButton_Copy", "SpeedButton_Save"})
+    for (const char *name : { "SpeedButton_Preview", "SpeedButton_Copy", "SpeedButton_Save" })
         QVERIFY(!h.child(name)->isEnabled());
-    for (const char *name : {"Code_Copy", "Code_Paste", "Code_Cut"})
+    for (const char *name : { "Code_Copy", "Code_Paste", "Code_Cut" })
         QVERIFY(h.window->findChild<QAction *>(QLatin1String(name))->isEnabled());
 }
 

@@ -239,7 +239,7 @@ void TestWizards::formFollowsThePanel()
     QPointer<QWidget> form = childWidgets(m_panel).last();
     // Dragging the splitter makes the panel narrower or wider: the form keeps filling it,
     // with no strip of the code box beside it and nothing cut off.
-    for (const QSize size : {QSize(300, 367), QSize(620, 367), QSize(486, 367)}) {
+    for (const QSize size : { QSize(300, 367), QSize(620, 367), QSize(486, 367) }) {
         m_panel.setFixedSize(size);
         QCOMPARE(form->geometry(), m_panel.rect());
     }

@@ -41,9 +41,11 @@ BannerForm::BannerForm(QWidget *parent)
     m_speed->setSuffix(QStringLiteral(" 像素/秒"));
     addField(1, 1, QStringLiteral("捲動速度："), m_speed);
 
-    m_textColor = addColorField(2, 0, QStringLiteral("文字顏色："), QStringLiteral("ColorButton_Text"), defaults.textColor);
+    m_textColor = addColorField(
+        2, 0, QStringLiteral("文字顏色："), QStringLiteral("ColorButton_Text"), defaults.textColor);
 
-    m_background = addColorField(2, 1, QStringLiteral("背景顏色："), QStringLiteral("ColorButton_Background"), defaults.background);
+    m_background = addColorField(2, 1, QStringLiteral("背景顏色："),
+        QStringLiteral("ColorButton_Background"), defaults.background);
 
     m_fontSize = new QSpinBox(this);
     m_fontSize->setObjectName(QStringLiteral("SpinBox_FontSize"));

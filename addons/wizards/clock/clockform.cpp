@@ -74,9 +74,11 @@ ClockForm::ClockForm(QWidget *parent)
     m_date->setChecked(defaults.showDate);
     addPlain(1, 1, m_date);
 
-    m_textColor = addColorField(2, 0, QStringLiteral("文字顏色："), QStringLiteral("ColorButton_Text"), defaults.textColor);
+    m_textColor = addColorField(
+        2, 0, QStringLiteral("文字顏色："), QStringLiteral("ColorButton_Text"), defaults.textColor);
 
-    m_background = addColorField(2, 1, QStringLiteral("背景顏色："), QStringLiteral("ColorButton_Background"), defaults.background);
+    m_background = addColorField(2, 1, QStringLiteral("背景顏色："),
+        QStringLiteral("ColorButton_Background"), defaults.background);
 
     m_fontSize = new QSpinBox(this);
     m_fontSize->setObjectName(QStringLiteral("SpinBox_FontSize"));

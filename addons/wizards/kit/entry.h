@@ -47,23 +47,23 @@ private:
 
 // The three entry points of a wizard: `Form` has settings() returning `Settings`, and
 // `codeOf(Settings)` gives the page fragment. Use once, in one source file of the wizard.
-#define VANTELLE_WIZARD_ENTRY_POINTS(Form, Settings, codeOf)                                   \
-    namespace {                                                                                \
-    vantelle::wizards::FormSlot<Form> wizardSlot;                                              \
-    }                                                                                          \
-    VANTELLE_PLUGIN_EXPORT void ShowForm(QWidget *panel)                                       \
-    {                                                                                          \
-        vantelle::wizards::guarded([panel] { wizardSlot.show(panel); });                       \
-    }                                                                                          \
-    VANTELLE_PLUGIN_EXPORT void CloseForm()                                                    \
-    {                                                                                          \
-        vantelle::wizards::guarded([] { wizardSlot.close(); });                                \
-    }                                                                                          \
-    VANTELLE_PLUGIN_EXPORT void OutputCode(std::string *code)                                  \
-    {                                                                                          \
-        vantelle::wizards::guarded([code] {                                                    \
-            if (code)                                                                          \
-                vantelle::wizards::assignCode(                                                 \
-                    code, codeOf(wizardSlot.form() ? wizardSlot.form()->settings() : Settings{})); \
-        });                                                                                    \
+#define VANTELLE_WIZARD_ENTRY_POINTS(Form, Settings, codeOf)                                       \
+    namespace {                                                                                    \
+    vantelle::wizards::FormSlot<Form> wizardSlot;                                                  \
+    }                                                                                              \
+    VANTELLE_PLUGIN_EXPORT void ShowForm(QWidget *panel)                                           \
+    {                                                                                              \
+        vantelle::wizards::guarded([panel] { wizardSlot.show(panel); });                           \
+    }                                                                                              \
+    VANTELLE_PLUGIN_EXPORT void CloseForm()                                                        \
+    {                                                                                              \
+        vantelle::wizards::guarded([] { wizardSlot.close(); });                                    \
+    }                                                                                              \
+    VANTELLE_PLUGIN_EXPORT void OutputCode(std::string *code)                                      \
+    {                                                                                              \
+        vantelle::wizards::guarded([code] {                                                        \
+            if (code)                                                                              \
+                vantelle::wizards::assignCode(code,                                                \
+                    codeOf(wizardSlot.form() ? wizardSlot.form()->settings() : Settings {}));      \
+        });                                                                                        \
     }

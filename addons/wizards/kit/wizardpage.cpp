@@ -91,8 +91,8 @@ void WizardPage::alignCaptionTop(QLabel *caption)
     caption->setContentsMargins(0, 4, 0, 0);
 }
 
-ColorButton *WizardPage::addColorField(int row, int pair, const QString &label, const QString &name,
-                                       const QColor &color)
+ColorButton *WizardPage::addColorField(
+    int row, int pair, const QString &label, const QString &name, const QColor &color)
 {
     auto *button = new ColorButton(color, this);
     button->setObjectName(name);

@@ -1,7 +1,7 @@
 // Entry points of the popup wizard.
+#include "entry.h"
 #include "popupcode.h"
 #include "popupform.h"
-#include "entry.h"
 #include "vantelle_plugin.h"
 
 using namespace vantelle::wizards;

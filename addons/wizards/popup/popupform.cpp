@@ -56,11 +56,14 @@ PopupForm::PopupForm(QWidget *parent)
     m_width->setSuffix(QStringLiteral(" 像素"));
     addField(3, 1, QStringLiteral("視窗寬度："), m_width);
 
-    m_titleBackground = addColorField(4, 0, QStringLiteral("標題顏色："), QStringLiteral("ColorButton_TitleBackground"), defaults.titleBackground);
+    m_titleBackground = addColorField(4, 0, QStringLiteral("標題顏色："),
+        QStringLiteral("ColorButton_TitleBackground"), defaults.titleBackground);
 
-    m_textColor = addColorField(4, 1, QStringLiteral("文字顏色："), QStringLiteral("ColorButton_Text"), defaults.textColor);
+    m_textColor = addColorField(
+        4, 1, QStringLiteral("文字顏色："), QStringLiteral("ColorButton_Text"), defaults.textColor);
 
-    m_background = addColorField(5, 0, QStringLiteral("背景顏色："), QStringLiteral("ColorButton_Background"), defaults.background);
+    m_background = addColorField(5, 0, QStringLiteral("背景顏色："),
+        QStringLiteral("ColorButton_Background"), defaults.background);
 
     m_once = new QCheckBox(QStringLiteral("每位訪客只顯示一次"), this);
     m_once->setObjectName(QStringLiteral("CheckBox_Once"));

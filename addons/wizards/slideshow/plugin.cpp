@@ -1,7 +1,7 @@
 // Entry points of the slideshow wizard.
+#include "entry.h"
 #include "slideshowcode.h"
 #include "slideshowform.h"
-#include "entry.h"
 #include "vantelle_plugin.h"
 
 using namespace vantelle::wizards;
