@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
 #include "catalogue/big5.h"
 #include "ui/codebox.h"
 #include "ui/codehighlighter.h"
@@ -223,13 +224,7 @@ BENCHMARK(BM_HandOver)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    vantelle::bench::preferOffscreen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vantelle::bench::runBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
 #include "help/helpviewer.h"
 
 using namespace vantelle::help;
@@ -86,15 +87,9 @@ BENCHMARK(openLargeContents)->ArgName("kind")->DenseRange(0, 2)->Unit(benchmark:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    vantelle::bench::preferOffscreen();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     scratch = &dir;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vantelle::bench::runBenchmarks(argc, argv);
 }

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
 #include "catalogue/category.h"
 #include "personalboxform.h"
 #include "personalstore.h"
@@ -114,8 +115,5 @@ BENCHMARK(BM_OpenForm)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vantelle::bench::runBenchmarks(argc, argv);
 }

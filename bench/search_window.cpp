@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "application.h"
+#include "benchmain.h"
 #include "fakeseam.h"
 #include "searchcatalogue.h"
 #include "ui/form_main.h"
@@ -76,14 +77,8 @@ BENCHMARK(BM_WindowKeystroke)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    vantelle::bench::preferOffscreen();
     QApplication app(argc, argv);
     vantelle::app::substituteFonts();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vantelle::bench::runBenchmarks(argc, argv);
 }

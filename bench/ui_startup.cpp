@@ -24,6 +24,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "benchmain.h"
+
 extern char **environ;
 
 namespace {
@@ -166,10 +168,5 @@ int main(int argc, char **argv)
             runtime->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()).constData(), 1);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vantelle::bench::runBenchmarks(argc, argv);
 }

@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "application.h"
+#include "benchmain.h"
 #include "catalogue/big5.h"
 #include "catalogue/category.h"
 #include "catalogue/listing.h"
@@ -399,15 +400,9 @@ BENCHMARK(BM_ShowLargeCodeFile)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    vantelle::bench::preferOffscreen();
     QApplication app(argc, argv);
     // The program's font set-up, so that the window draws with the faces it shows.
     vantelle::app::substituteFonts();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vantelle::bench::runBenchmarks(argc, argv);
 }
