@@ -114,6 +114,7 @@ BENCHMARK(BM_OpenForm)
 
 int main(int argc, char **argv)
 {
+    vantelle::bench::preferOffscreen();
     QApplication app(argc, argv);
     return vantelle::bench::runBenchmarks(argc, argv);
 }
