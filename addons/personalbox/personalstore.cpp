@@ -155,36 +155,11 @@ PersonalStore::Listed PersonalStore::listIndex(QByteArrayView bytes)
     // The rows the host shows, with the records found as the host finds them: the first
     // section of the name, the first line of a key.
     const CategoryListing listing = CategoryListing::parse(EffectCategory::Personal, bytes);
-    struct Found
-    {
-        EffectNumber number;
-        QByteArrayView value;
-    };
-    std::vector<Found> found;
-    bool inSection = false;
-    bool sectionSeen = false;
-    profile::ProfileScanner scanner(bytes);
-    profile::ProfileLine line;
-    while (scanner.next(line)) {
-        if (line.kind == profile::ProfileLine::Header) {
-            inSection = !sectionSeen && profile::sameName(line.name, section());
-            sectionSeen = sectionSeen || inSection;
-        } else if (inSection) {
-            const EffectNumber number = numberOfCatalogueKey(line.name, section());
-            if (number > 0 && number <= listing.count())
-                found.push_back({ number, line.hasValue ? line.value : QByteArrayView() });
-        }
-    }
-    std::stable_sort(found.begin(), found.end(),
-        [](const Found &a, const Found &b) { return a.number < b.number; });
+    const SectionRecords found = scanSectionRecords(bytes, section());
 
     Listed listed;
     listed.effects.resize(size_t(listing.rowCount()));
-    EffectNumber last = 0;
-    for (const Found &f : found) {
-        if (f.number == last)
-            continue;
-        last = f.number;
+    for (const SectionRecord &f : found.records) {
         if (f.number <= listing.rowCount())
             listed.effects[size_t(f.number - 1)] = effectFromRecord(f.value);
         else if (!f.value.isEmpty())

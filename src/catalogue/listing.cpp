@@ -15,21 +15,10 @@ CategoryListing CategoryListing::read(const ExeDir &exeDir, EffectCategory categ
     return parse(category, safefile::readDataFile(path, safefile::MaxIndexFileBytes).bytes);
 }
 
-CategoryListing CategoryListing::parse(EffectCategory category, QByteArrayView bytes)
+SectionRecords scanSectionRecords(QByteArrayView bytes, QByteArrayView section)
 {
-    const CategoryInfo &info = categoryInfo(category);
-    const QByteArrayView section(info.section);
-    CategoryListing listing;
-    listing.m_category = category;
-
-    // The same lookup as the profile functions, in one pass and without copying: only the
-    // first section of the name is searched, and the first line of a key wins.
-    struct Found
-    {
-        EffectNumber number;
-        QByteArrayView value;
-    };
-    std::vector<Found> found;
+    SectionRecords out;
+    std::vector<SectionRecord> found;
     bool inSection = false;
     bool sectionSeen = false;
     bool numberSeen = false;
@@ -46,24 +35,40 @@ CategoryListing CategoryListing::parse(EffectCategory category, QByteArrayView b
         if (!numberSeen && profile::sameName(line.name, "Number")) {
             numberSeen = true;
             if (line.hasValue && !line.value.isEmpty())
-                listing.m_count = std::int32_t(profile::profileIntFromText(line.value));
+                out.count = std::int32_t(profile::profileIntFromText(line.value));
             continue;
         }
         if (const EffectNumber number = numberOfCatalogueKey(line.name, section))
-            found.push_back({ number, line.value }); // a key without '=' reads as empty
+            found.push_back({ number, line.value });
     }
+    if (out.count <= 0)
+        return out;
+
+    const auto byNumber
+        = [](const SectionRecord &a, const SectionRecord &b) { return a.number < b.number; };
+    if (!std::is_sorted(found.begin(), found.end(), byNumber))
+        std::stable_sort(found.begin(), found.end(), byNumber);
+    out.records.reserve(found.size());
+    for (const SectionRecord &f : found) {
+        if (f.number > out.count || (!out.records.empty() && out.records.back().number == f.number))
+            continue;
+        out.records.push_back(f);
+    }
+    return out;
+}
+
+CategoryListing CategoryListing::parse(EffectCategory category, QByteArrayView bytes)
+{
+    const CategoryInfo &info = categoryInfo(category);
+    CategoryListing listing;
+    listing.m_category = category;
+    const SectionRecords found = scanSectionRecords(bytes, QByteArrayView(info.section));
+    listing.m_count = found.count;
     if (listing.m_count <= 0)
         return listing;
 
-    const auto byNumber = [](const Found &a, const Found &b) { return a.number < b.number; };
-    if (!std::is_sorted(found.begin(), found.end(), byNumber))
-        std::stable_sort(found.begin(), found.end(), byNumber);
-    listing.m_present.reserve(qMin(found.size(), size_t(MaxRows)));
-    EffectNumber last = 0;
-    for (const Found &f : found) {
-        if (f.number == last || f.number > listing.m_count)
-            continue;
-        last = f.number;
+    listing.m_present.reserve(qMin(found.records.size(), size_t(MaxRows)));
+    for (const SectionRecord &f : found.records) {
         if (f.number > MaxRows) {
             ++listing.m_beyondRows;
             continue;

@@ -10,6 +10,24 @@
 
 namespace vantelle {
 
+// One record line of an index section; `value` points into the bytes it was read from.
+struct SectionRecord
+{
+    EffectNumber number;
+    QByteArrayView value;
+};
+
+struct SectionRecords
+{
+    std::int32_t count = 0; // the section's "Number" as read
+    std::vector<SectionRecord> records; // by number, numbers 1 to count, the first key of each
+};
+
+// One section's records as the profile functions find them, in one pass and without
+// copying: only the first section of the name is searched, the first line of a key wins,
+// and a key without '=' reads as empty. Values are not cut to the record buffer.
+SectionRecords scanSectionRecords(QByteArrayView bytes, QByteArrayView section);
+
 // What the effect list shows for one category, read in one pass over the index file.
 // Memory grows with the records present, not with the count: rows whose key is missing
 // are produced on demand.

@@ -2,11 +2,10 @@
 
 #include <QFile>
 
-#include <limits>
-
 #include <sys/stat.h>
 
 #include "catalogue/big5.h"
+#include "catalogue/listing.h"
 #include "catalogue/profile.h"
 #include "catalogue/records.h"
 #include "catalogue/safefile.h"
@@ -26,66 +25,13 @@ FileStamp stampOfStat(const struct stat &st)
     return { qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec };
 }
 
-// The number `key` names in `section` by the CatalogueKey rule, or 0 (as the listing reads).
-EffectNumber numberOfKey(QByteArrayView key, QByteArrayView section)
+// The records the list shows, values cut to the record buffer as the window reads them.
+std::vector<SectionRecord> sectionRecords(QByteArrayView bytes, QByteArrayView section)
 {
-    if (key.size() < section.size() + 3 || !profile::sameName(key.first(section.size()), section))
-        return 0;
-    const QByteArrayView digits = key.sliced(section.size());
-    if ((digits.size() > 3 && digits.front() == '0') || digits.size() > 10)
-        return 0;
-    qint64 number = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return 0;
-        number = number * 10 + (c - '0');
-    }
-    return number <= std::numeric_limits<EffectNumber>::max() ? EffectNumber(number) : 0;
-}
-
-struct Record
-{
-    EffectNumber number;
-    QByteArrayView value;
-};
-
-// The records of one section present in the file, by number, the first of each number,
-// at most "Number" of them: what the list shows apart from its empty rows.
-std::vector<Record> sectionRecords(QByteArrayView bytes, QByteArrayView section)
-{
-    std::vector<Record> found;
-    qint64 count = 0;
-    bool inSection = false, sectionSeen = false, numberSeen = false;
-    profile::ProfileScanner scanner(bytes);
-    profile::ProfileLine line;
-    while (scanner.next(line)) {
-        if (line.kind == profile::ProfileLine::Header) {
-            inSection = !sectionSeen && profile::sameName(line.name, section);
-            sectionSeen = sectionSeen || inSection;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (!numberSeen && profile::sameName(line.name, "Number")) {
-            numberSeen = true;
-            if (line.hasValue && !line.value.isEmpty())
-                count = std::int32_t(profile::profileIntFromText(line.value));
-            continue;
-        }
-        if (const EffectNumber number = numberOfKey(line.name, section))
-            found.push_back({ number, line.value });
-    }
-    std::stable_sort(found.begin(), found.end(),
-        [](const Record &a, const Record &b) { return a.number < b.number; });
-    std::vector<Record> out;
-    out.reserve(found.size());
-    for (const Record &r : found) {
-        if (r.number > count || (!out.empty() && out.back().number == r.number))
-            continue;
-        out.push_back(
-            { r.number, r.value.first(qMin(r.value.size(), qsizetype(RecordBufferSize - 1))) });
-    }
-    return out;
+    std::vector<SectionRecord> records = scanSectionRecords(bytes, section).records;
+    for (SectionRecord &r : records)
+        r.value = r.value.first(qMin(r.value.size(), qsizetype(RecordBufferSize - 1)));
+    return records;
 }
 
 QByteArray readFile(const QString &path, FileStamp &stamp)
@@ -136,7 +82,7 @@ SearchIndex SearchIndex::build(
         const auto category = EffectCategory(c);
         const CategoryInfo &info = categoryInfo(category);
         const bool isPersonal = category == EffectCategory::Personal;
-        for (const Record &r :
+        for (const SectionRecord &r :
             sectionRecords(isPersonal ? personalIndex : catalogueIndex, info.section)) {
             if (cancel && cancel->load(std::memory_order_relaxed))
                 return index;
