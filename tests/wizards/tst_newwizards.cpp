@@ -343,14 +343,7 @@ void TestNewWizards::fieldsChangeCode()
     const QString after = codeWith(&m_panel, library, fields);
     QVERIFY(!before.isEmpty());
     QVERIFY(!after.isEmpty());
-    for (const QString &s : present) {
-        QVERIFY2(!before.contains(s), qPrintable(u"already there: " + s));
-        QVERIFY2(after.contains(s), qPrintable(u"missing: " + s));
-    }
-    for (const QString &s : gone) {
-        QVERIFY2(before.contains(s), qPrintable(u"not there before: " + s));
-        QVERIFY2(!after.contains(s), qPrintable(u"still there: " + s));
-    }
+    verifyCodeChanged(before, after, present, gone);
 }
 
 void TestNewWizards::hostileText_data()

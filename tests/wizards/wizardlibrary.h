@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
+#include <QTest>
 
 #include <string>
 
@@ -62,3 +64,17 @@ private:
     VantelleOutputCodeProc m_output = nullptr;
     QString m_error;
 };
+
+// A form change shows in the code: each of `present` only after it, each of `gone` only before.
+inline void verifyCodeChanged(const QString &before, const QString &after,
+    const QStringList &present, const QStringList &gone)
+{
+    for (const QString &s : present) {
+        QVERIFY2(!before.contains(s), qPrintable(u"already there: " + s));
+        QVERIFY2(after.contains(s), qPrintable(u"missing: " + s));
+    }
+    for (const QString &s : gone) {
+        QVERIFY2(before.contains(s), qPrintable(u"not there before: " + s));
+        QVERIFY2(!after.contains(s), qPrintable(u"still there: " + s));
+    }
+}
