@@ -249,9 +249,11 @@ private:
 
 std::string sample(int length)
 {
+    static const char text[] = "https://www.example.com/路徑?q=1&x=\xff";
+    constexpr int textLength = int(sizeof text) - 1; // without the terminating NUL
     std::string s;
     for (int i = 0; i < length; ++i)
-        s += static_cast<char>("https://www.example.com/路徑?q=1&x=\xff"[i % 40]);
+        s += text[i % textLength];
     return s;
 }
 
