@@ -1,10 +1,14 @@
 #include "codebox.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
 
 #include "codehighlighter.h"
 #include "codeview.h"
+#include "longcolouring.h"
 
 namespace vantelle::ui {
 
@@ -36,8 +40,13 @@ QString groupedLines(QString text)
 CodeBox::CodeBox(QWidget *parent)
     : QPlainTextEdit(parent)
     , m_highlighter(new CodeHighlighter(document(), this))
+    , m_longColours(new LongTextColouring(document(), this))
     , m_view(new CodeView(this))
 {
+    // Connected after the highlighter, which decides first whether a text is too long.
+    connect(document(), &QTextDocument::contentsChange, this, &CodeBox::followColouring);
+    connect(
+        m_longColours, &LongTextColouring::statesReady, viewport(), qOverload<>(&QWidget::update));
     m_view->hide();
     m_view->setFrameShape(QFrame::NoFrame);
     // The box keeps the focus and passes the view the keys it reads; a click on the view
@@ -46,6 +55,19 @@ CodeBox::CodeBox(QWidget *parent)
     m_view->setFocusProxy(this);
     // Both viewports start at the box's contents corner, so positions need no mapping.
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The editor knows words: it takes the text and the click.
+    connect(m_view, &CodeView::doubleClicked, this, [this](const QPoint &point) {
+        makeEditable();
+        const QPointF at(point);
+        const QPointF global(viewport()->mapToGlobal(point));
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(viewport(), &press);
+        QMouseEvent twice(
+            QEvent::MouseButtonDblClick, at, global, Qt::LeftButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(viewport(), &twice);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, {}, {});
+        QCoreApplication::sendEvent(viewport(), &release);
+    });
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (contextMenuPolicy() == Qt::CustomContextMenu)
             Q_EMIT customContextMenuRequested(pos);
@@ -106,6 +128,12 @@ void CodeBox::setColouring(bool on)
 {
     m_highlighter->setEnabled(on);
     m_view->setColouring(on);
+    followColouring();
+}
+
+void CodeBox::followColouring()
+{
+    m_longColours->setActive(m_highlighter->isEnabled() && !m_highlighter->isColouring());
 }
 
 CodeView *CodeBox::readOnlyView() const
@@ -175,6 +203,21 @@ void CodeBox::focusOutEvent(QFocusEvent *event)
     QPlainTextEdit::focusOutEvent(event);
     if (m_viewing)
         m_view->viewport()->update();
+}
+
+void CodeBox::paintEvent(QPaintEvent *event)
+{
+    if (m_longColours->isActive()) {
+        // Colours the blocks in sight before they are drawn.
+        const QPointF offset = contentOffset();
+        const int height = viewport()->height();
+        for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+            if (blockBoundingGeometry(block).translated(offset).top() > height)
+                break;
+            m_longColours->colour(block);
+        }
+    }
+    QPlainTextEdit::paintEvent(event);
 }
 
 void CodeBox::resizeEvent(QResizeEvent *event)

@@ -6,6 +6,7 @@ namespace vantelle::ui {
 
 class CodeHighlighter;
 class CodeView;
+class LongTextColouring;
 
 // The code box: plain text editing with syntax colouring. What it copies, cuts or drags
 // out is plain text only, so that a rich editor pastes the code, not formatted text.
@@ -47,9 +48,14 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void followColouring();
+
     CodeHighlighter *m_highlighter;
+    // Takes over where the highlighter lets a text go for its length.
+    LongTextColouring *m_longColours;
     CodeView *m_view;
     bool m_viewing = false;
 };

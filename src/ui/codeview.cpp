@@ -473,6 +473,16 @@ void CodeView::setMouseSelection() const
     }
 }
 
+void CodeView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_selecting = false;
+    Q_EMIT doubleClicked(event->position().toPoint());
+}
+
 bool CodeView::readKey(QKeyEvent *event)
 {
     if (event == QKeySequence::SelectAll) {

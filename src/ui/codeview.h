@@ -69,6 +69,8 @@ Q_SIGNALS:
     // A key or command that edits the text reached the view; `position` is where the
     // caret is.
     void editRequested(qsizetype position);
+    // A double click, which selects a word in the editor: `point` is in the viewport.
+    void doubleClicked(const QPoint &point);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -76,6 +78,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 

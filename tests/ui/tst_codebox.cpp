@@ -1,5 +1,5 @@
 // The code box's colouring and what it hands on: token colours legible on its pale blue,
-// plain text in the user's colour, the setting remembered, big texts left uncoloured,
+// plain text in the user's colour, the setting remembered, big texts coloured in sight,
 // long texts shown read-only until the first edit,
 // and nothing but plain text on the clipboard.
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include "settings/usersettings.h"
 #include "ui/codehighlighter.h"
 #include "ui/codeview.h"
+#include "ui/longcolouring.h"
 #include "windowharness.h"
 
 using namespace Qt::StringLiterals;
@@ -30,8 +31,10 @@ private Q_SLOTS:
     void contrast();
     void coloursTokensNotPlainText();
     void settingTurnsColouringOffAndIsRemembered();
-    void bigTextStaysUncoloured();
+    void bigTextColouredInSight();
+    void farBlocksColouredFromIdleTime();
     void longTextWaitsForTheFirstEdit();
+    void doubleClickInTheViewSelectsAWord();
     void contextMenuWhereClicked_data();
     void contextMenuWhereClicked();
     void clipboardHoldsPlainTextOnly_data();
@@ -143,7 +146,7 @@ void TestCodeBox::settingTurnsColouringOffAndIsRemembered()
     QVERIFY(vantelle::settings::UserSettings().syntaxColouring());
 }
 
-void TestCodeBox::bigTextStaysUncoloured()
+void TestCodeBox::bigTextColouredInSight()
 {
     WindowHarness h;
     h.open();
@@ -152,14 +155,53 @@ void TestCodeBox::bigTextStaysUncoloured()
         big += u"<div class=\"a\">text</div>\n"_s;
     h.code()->setPlainText(big);
     h.code()->makeEditable();
-    QCoreApplication::processEvents();
-    QCOMPARE(colourAt(h.code(), 0, 0), QColor());
     const auto *highlighter = h.code()->findChild<vantelle::ui::CodeHighlighter *>();
     QVERIFY(highlighter);
     QVERIFY(!highlighter->isColouring());
-    // Cut back below the limit, it is coloured again.
+    // Only what is drawn is coloured.
+    h.code()->viewport()->repaint();
+    QCOMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag));
+    const int last = h.code()->document()->blockCount() - 1;
+    QCOMPARE(colourAt(h.code(), last - 1, 0), QColor());
+    h.code()->moveCursor(QTextCursor::End);
+    h.code()->viewport()->repaint();
+    QTRY_COMPARE(colourAt(h.code(), last - 1, 0), tokenColour(Token::Tag));
+
+    // An opened comment at the top colours what is in sight below it (a block holds
+    // several lines of a long text).
+    h.code()->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(h.code(), u"<!--"_s);
+    h.code()->viewport()->repaint();
+    QCOMPARE(colourAt(h.code(), 0, 40), tokenColour(Token::Comment));
+
+    h.trigger("Set_Highlight");
+    QCOMPARE(colourAt(h.code(), 0, 40), QColor());
+    QCOMPARE(colourAt(h.code(), last - 1, 0), QColor());
+    h.trigger("Set_Highlight");
+    h.code()->viewport()->repaint();
+    QCOMPARE(colourAt(h.code(), 0, 40), tokenColour(Token::Comment));
+
+    // Cut back below the limit, the highlighter colours all of it again.
     h.code()->setPlainText(big.left(1000));
-    QTRY_COMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag));
+    QVERIFY(highlighter->isColouring());
+    QTRY_COMPARE(colourAt(h.code(), 20, 0), tokenColour(Token::Tag));
+}
+
+void TestCodeBox::farBlocksColouredFromIdleTime()
+{
+    vantelle::ui::CodeBox box;
+    box.resize(486, 367);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setPlainText(u"<b>x</b>\n"_s.repeated(20000));
+    box.makeEditable();
+    const int last = box.document()->blockCount() - 1;
+    QVERIFY(last > vantelle::ui::LongTextColouring::MaxBlocksAtOnce);
+    box.moveCursor(QTextCursor::End);
+    box.viewport()->repaint();
+    // Too far to tokenize in one paint: drawn plain, coloured once idle time gets there.
+    QCOMPARE(colourAt(&box, last - 1, 0), QColor());
+    QTRY_COMPARE(colourAt(&box, last - 1, 0), tokenColour(Token::Tag));
 }
 
 namespace {
@@ -228,6 +270,25 @@ void TestCodeBox::longTextWaitsForTheFirstEdit()
     const qsizetype top = h.code()->cursorForPosition(QPoint(1, 1)).position();
     QVERIFY2(top >= lineStart(expected, 500) && top < lineStart(expected, 501),
         qPrintable(QString::number(top)));
+}
+
+void TestCodeBox::doubleClickInTheViewSelectsAWord()
+{
+    WindowHarness h;
+    writeLongEffect(h, 4000);
+    h.open();
+    h.clickRow(0);
+    vantelle::ui::CodeView *view = h.code()->readOnlyView();
+    QVERIFY(view);
+    const QPoint point(70, view->fontMetrics().lineSpacing() / 2 + 4);
+    const qsizetype at = view->positionAt(point);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
+    QVERIFY(!h.code()->readOnlyView());
+    QTextCursor word(h.code()->document());
+    word.setPosition(int(at));
+    word.select(QTextCursor::WordUnderCursor);
+    QVERIFY(!word.selectedText().isEmpty());
+    QCOMPARE(h.code()->textCursor().selectedText(), word.selectedText());
 }
 
 void TestCodeBox::contextMenuWhereClicked_data()
