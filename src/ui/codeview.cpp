@@ -13,6 +13,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "codehighlighter.h"
 
 namespace vantelle::ui {
@@ -37,18 +41,44 @@ QString editorPlain(QString text)
     return text;
 }
 
-enum class LineEnds { LfOnly, CrLf, LoneCr };
-
-// Found with the vectorised search: a code file has a line end every few dozen characters.
-LineEnds lineEnds(QStringView text)
+// Copies text from `in` to `out` with CR LF and lone CR made '\n', as the editor stores
+// line ends, noting where each line starts in `starts`; returns the end of what it wrote.
+// Eight characters are checked at once for anything up to CR: a code file has a line end
+// only every few dozen characters.
+QChar *copyLines(
+    const QChar *in, const QChar *const end, QChar *const first, std::vector<qsizetype> &starts)
 {
-    LineEnds found = LineEnds::LfOnly;
-    for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; cr = text.indexOf(u'\r', cr + 1)) {
-        if (cr + 1 == text.size() || text[cr + 1] != u'\n')
-            return LineEnds::LoneCr;
-        found = LineEnds::CrLf;
+    QChar *out = first;
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi16(0x0D);
+    const __m128i zero = _mm_setzero_si128();
+#endif
+    while (in != end) {
+#ifdef __SSE2__
+        if (end - in >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+            // A bit pair set where a unit is at most CR (unsigned).
+            const int low = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(units, cr), zero));
+            // `out` never runs ahead of `in`: the eight units fit.
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), units);
+            const int plain = low == 0 ? 8 : __builtin_ctz(unsigned(low)) / 2;
+            in += plain;
+            out += plain;
+            if (plain == 8)
+                continue;
+        }
+#endif
+        const QChar ch = *in++;
+        if (ch == u'\r' || ch == u'\n') {
+            if (ch == u'\r' && in != end && *in == u'\n')
+                ++in;
+            *out++ = u'\n';
+            starts.push_back(out - first);
+        } else {
+            *out++ = ch;
+        }
     }
-    return found;
+    return out;
 }
 
 } // namespace
@@ -75,20 +105,10 @@ void CodeView::setText(const QString &text)
     m_starts.clear();
     m_starts.reserve(std::size_t(text.size() / 32 + 1));
     m_starts.push_back(0);
-    switch (lineEnds(text)) {
-    case LineEnds::LfOnly:
-        // Stored as it is; only the line starts are noted.
-        m_plain = text;
-        for (qsizetype lf = text.indexOf(u'\n'); lf >= 0; lf = text.indexOf(u'\n', lf + 1))
-            m_starts.push_back(lf + 1);
-        break;
-    case LineEnds::CrLf:
-        copyDroppingCr(text);
-        break;
-    case LineEnds::LoneCr:
-        copyCharByChar(text);
-        break;
-    }
+    m_plain.resize(text.size());
+    QChar *const first = m_plain.data();
+    m_plain.truncate(
+        copyLines(text.constData(), text.constData() + text.size(), first, m_starts) - first);
     m_states.assign(1, syntax::DocumentStart);
     m_waiting = false;
     m_anchor = m_position = 0;
@@ -99,51 +119,6 @@ void CodeView::setText(const QString &text)
     verticalScrollBar()->setRange(0, int(lineCount() - 1));
     verticalScrollBar()->setValue(0);
     viewport()->update();
-}
-
-void CodeView::copyDroppingCr(const QString &text)
-{
-    // Every CR starts a CR LF: the lines are copied whole, each without its CR.
-    m_plain.resize(text.size());
-    QChar *const first = m_plain.data();
-    QChar *out = first;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype lf = text.indexOf(u'\n', from);
-        qsizetype length = (lf < 0 ? text.size() : lf) - from;
-        if (lf > from && text[lf - 1] == u'\r')
-            --length;
-        std::copy_n(text.constData() + from, length, out);
-        out += length;
-        if (lf < 0)
-            break;
-        *out++ = u'\n';
-        m_starts.push_back(out - first);
-        from = lf + 1;
-    }
-    m_plain.truncate(out - first);
-}
-
-void CodeView::copyCharByChar(const QString &text)
-{
-    // CR LF and lone CR become '\n' as the editor stores them.
-    m_plain.resize(text.size());
-    const QChar *in = text.constData();
-    const QChar *const end = in + text.size();
-    QChar *const first = m_plain.data();
-    QChar *out = first;
-    while (in != end) {
-        const QChar ch = *in++;
-        if (ch == u'\r' || ch == u'\n') {
-            if (ch == u'\r' && in != end && *in == u'\n')
-                ++in;
-            *out++ = u'\n';
-            m_starts.push_back(out - first);
-        } else {
-            *out++ = ch;
-        }
-    }
-    m_plain.truncate(out - first);
 }
 
 QString CodeView::toPlainText() const

@@ -87,8 +87,6 @@ private:
     qsizetype lineStart(qsizetype line) const { return m_starts[std::size_t(line)]; }
     qsizetype lineLength(qsizetype line) const;
     qsizetype lineOf(qsizetype position) const;
-    void copyDroppingCr(const QString &text);
-    void copyCharByChar(const QString &text);
     // False where getting the state would take more than MaxLinesAtOnce lines.
     bool stateBefore(qsizetype line, syntax::LineState &state);
     void extendStates(std::size_t checkpoints);

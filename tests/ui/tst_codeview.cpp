@@ -41,6 +41,9 @@ void TestCodeView::plainTextAsTheEditorGivesIt_data()
     QTest::newRow("nbsp and tab") << u"\u00a0\tx\n"_s;
     QTest::newRow("lf only") << u"ab\n\ncd\ne"_s;
     QTest::newRow("crlf with lf and no last end") << u"\r\n\r\nab\r\ncd\nef\r\ngh"_s;
+    // Line ends at every offset of an eight-character step, tabs and CJK besides.
+    QTest::newRow("long mixed ends")
+        << u"abcdefg\r\nhijklmnopq\rrstuvwxyz0123\n中文字元\t測試一二三\r\n\r\n\r"_s.repeated(5);
 }
 
 void TestCodeView::plainTextAsTheEditorGivesIt()
