@@ -1,6 +1,7 @@
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -101,10 +102,22 @@ void BM_AddAndRemove(benchmark::State &state)
         int(state.range(0)), -1, state.range(1) ? Files::Written : Files::Missing);
     PersonalStore store(catalogue.exeDir());
     store.load();
+    QElapsedTimer clock;
+    double addSeconds = 0, removeSeconds = 0;
     for (auto _ : state) {
+        clock.start();
         const StoreResult added = store.add(QStringLiteral("New"), QStringLiteral("<b>x</b>"));
-        store.remove(added.index);
+        addSeconds += double(clock.nsecsElapsed()) / 1e9;
+        clock.start();
+        const StoreResult removed = store.remove(added.index);
+        removeSeconds += double(clock.nsecsElapsed()) / 1e9;
+        if (!added.ok || !removed.ok) {
+            state.SkipWithError("the change was not written");
+            return;
+        }
     }
+    state.counters["add_ms"] = 1000 * addSeconds / double(state.iterations());
+    state.counters["remove_ms"] = 1000 * removeSeconds / double(state.iterations());
 }
 BENCHMARK(BM_AddAndRemove)
     ->ArgNames({ "effects", "files" })
