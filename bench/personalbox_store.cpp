@@ -1,6 +1,7 @@
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -34,18 +35,33 @@ public:
     void openUrl(const QUrl &) override { }
 };
 
+enum class Files {
+    Missing, // records name absolute paths of code files that are not there
+    Written, // records and code files as the box writes them: "personal/001.htm", present
+};
+
 // A catalogue whose personal index lists `effects` effects under "Number=count".
 struct Catalogue
 {
-    explicit Catalogue(int effects, int count = -1)
+    explicit Catalogue(int effects, int count = -1, Files files = Files::Missing)
     {
         QDir(dir.path()).mkpath(QStringLiteral("system"));
+        QDir(dir.path()).mkpath(QStringLiteral("personal"));
         QByteArray index
             = "[Personal]\r\nNumber=" + QByteArray::number(count < 0 ? effects : count) + "\r\n";
         for (int n = 1; n <= effects; ++n) {
+            QByteArray path;
+            if (files == Files::Written) {
+                path = "personal/" + QByteArray::number(n).rightJustified(3, '0') + ".htm";
+                QFile code(dir.path() + u'/' + QFile::decodeName(path));
+                code.open(QIODevice::WriteOnly);
+                code.write("<b>" + QByteArray::number(n) + "</b>\r\n");
+            } else {
+                path
+                    = QFile::encodeName(dir.path()) + "/personal/" + QByteArray::number(n) + ".htm";
+            }
             index += CatalogueKey("Personal", n) + "=0|Effect " + QByteArray::number(n) + "|0|"
-                + QFile::encodeName(dir.path()) + "/personal/" + QByteArray::number(n)
-                + ".htm|\r\n";
+                + path + "|\r\n";
         }
         QFile file(dir.path() + QStringLiteral("/system/personal.vrn"));
         file.open(QIODevice::WriteOnly);
@@ -79,21 +95,43 @@ void BM_LoadDamagedCount(benchmark::State &state)
 BENCHMARK(BM_LoadDamagedCount)->Unit(benchmark::kMillisecond);
 
 // One effect added and removed again: two code file writes and two index rewrites.
+// range(1): the code files are there, named as the box names them.
 void BM_AddAndRemove(benchmark::State &state)
 {
-    const Catalogue catalogue(int(state.range(0)));
+    const Catalogue catalogue(
+        int(state.range(0)), -1, state.range(1) ? Files::Written : Files::Missing);
     PersonalStore store(catalogue.exeDir());
     store.load();
+    QElapsedTimer clock;
+    double addSeconds = 0, removeSeconds = 0;
     for (auto _ : state) {
+        clock.start();
         const StoreResult added = store.add(QStringLiteral("New"), QStringLiteral("<b>x</b>"));
-        store.remove(added.index);
+        addSeconds += double(clock.nsecsElapsed()) / 1e9;
+        clock.start();
+        const StoreResult removed = store.remove(added.index);
+        removeSeconds += double(clock.nsecsElapsed()) / 1e9;
+        if (!added.ok || !removed.ok) {
+            state.SkipWithError("the change was not written");
+            return;
+        }
     }
+    state.counters["add_ms"] = 1000 * addSeconds / double(state.iterations());
+    state.counters["remove_ms"] = 1000 * removeSeconds / double(state.iterations());
 }
-BENCHMARK(BM_AddAndRemove)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddAndRemove)
+    ->ArgNames({ "effects", "files" })
+    ->Args({ 10, 0 })
+    ->Args({ 1000, 0 })
+    ->Args({ 10000, 0 })
+    ->Args({ 1000, 1 })
+    ->Args({ 10000, 1 })
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OpenForm(benchmark::State &state)
 {
-    const Catalogue catalogue(int(state.range(0)), state.range(1) ? 2000000000 : -1);
+    const Catalogue catalogue(
+        int(state.range(0)), state.range(1) ? 2000000000 : -1, Files::Written);
     QWidget panel;
     panel.resize(486, 367);
     for (auto _ : state) {
@@ -104,10 +142,13 @@ void BM_OpenForm(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenForm)
-    ->Args({ 10, 0 })
-    ->Args({ 1000, 0 })
-    ->Args({ 10000, 0 })
-    ->Args({ 0, 1 })
+    ->ArgNames({ "effects", "damaged", "files" })
+    ->Args({ 10, 0, 0 })
+    ->Args({ 1000, 0, 0 })
+    ->Args({ 10000, 0, 0 })
+    ->Args({ 0, 1, 0 })
+    ->Args({ 1000, 0, 1 })
+    ->Args({ 10000, 0, 1 })
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "ui/form_main.h"
 
 using namespace vantelle;
+using vantelle::bench::reportRatio;
 
 namespace {
 
@@ -212,13 +213,14 @@ protected:
     }
 };
 
-void reportRatio(benchmark::State &state, double windowSeconds, double aloneSeconds, double limit)
+// Runs the event loop until the widget has painted since `before` paints: a change shows in
+// a second pass at the latest (the list lays its rows out in a timer, then paints), so
+// this stops well within its bound. False when it never painted.
+bool processUntilPainted(const PaintCounter &painted, int before)
 {
-    const double n = double(state.iterations());
-    state.counters["window_ms"] = 1000 * windowSeconds / n;
-    state.counters["alone_ms"] = 1000 * aloneSeconds / n;
-    state.counters["ratio"] = windowSeconds / aloneSeconds;
-    state.counters["limit"] = limit;
+    for (int pass = 0; pass < 100 && painted.paints == before; ++pass)
+        QCoreApplication::processEvents();
+    return painted.paints != before;
 }
 
 // --- Switching to a category of 10,000 effects ------------------------------------------
@@ -236,13 +238,19 @@ void BM_SwitchToLargeCategory(benchmark::State &state)
     QElapsedTimer clock;
     double windowSeconds = 0, aloneSeconds = 0;
     for (auto _ : state) {
+        // From a window with nothing left to paint, to the new list painted: the clock
+        // takes both button repaints, the listing, the list's layout and its first paint.
         QTest::mouseClick(good, Qt::LeftButton);
+        if (!processUntilPainted(painted, painted.paints)) {
+            state.SkipWithError("the list did not show the small category");
+            return;
+        }
         QCoreApplication::processEvents();
         const int paintsBefore = painted.paints;
 
         clock.start();
         QTest::mouseClick(time, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        const bool shown = processUntilPainted(painted, paintsBefore);
         const double window = double(clock.nsecsElapsed()) / 1e9;
 
         clock.start();
@@ -250,7 +258,7 @@ void BM_SwitchToLargeCategory(benchmark::State &state)
         benchmark::DoNotOptimize(listing.rowCount());
         const double alone = double(clock.nsecsElapsed()) / 1e9;
 
-        if (list->model()->rowCount() != count || painted.paints == paintsBefore) {
+        if (list->model()->rowCount() != count || !shown) {
             state.SkipWithError("the list did not show the category");
             return;
         }
@@ -271,43 +279,63 @@ BENCHMARK(BM_SwitchToLargeCategory)
 
 // --- Selecting a row of a large category ----------------------------------------------
 
-// The last row against the first, in turns: a selection must not scan the whole index.
+// The last row against the first, in turns, each from the middle one and until the code box
+// has painted the effect's code: a selection must not scan the whole index.
 void BM_SelectLastRow(benchmark::State &state)
 {
     const int count = int(state.range(0));
     Catalogue cat(indexFile(count));
+    const int rows[] = { 0, count / 2, count - 1 };
+    // All three plain effects with a code file, whatever the generator drew.
+    QByteArray index = indexFile(count);
+    for (const int row : rows) {
+        const QByteArray key = CatalogueKey("Time", row + 1);
+        index.replace(QByteArray(key + "=1|"), QByteArray(key + "=0|"));
+        const QString text = u"<script>\n// 第" + QString::number(row + 1)
+            + u"個特效\ndocument.write('時間');\n</script>\n";
+        writeFile(
+            effectCodeFilePath(cat.exeDir, EffectCategory::Time, row + 1), big5::encode(text));
+    }
+    writeFile(cat.exeDir.file(u"system/jsp.vrn"), index);
     cat.open();
     QTest::mouseClick(cat.child<QToolButton>("ToolButton_Time"), Qt::LeftButton);
     QCoreApplication::processEvents();
     auto *list = cat.child<QAbstractItemView>("ListView_JspName");
+    auto *code = cat.child<QPlainTextEdit>("RichEdit_Code");
     if (list->model()->rowCount() != count) {
         state.SkipWithError("the list did not show the category");
         return;
     }
-    const QModelIndex first = list->model()->index(0, 0);
-    const QModelIndex last = list->model()->index(count - 1, 0);
-    const QModelIndex middle = list->model()->index(count / 2, 0);
+    PaintCounter painted(code->viewport());
+    // Selecting as the arrow keys and a click do, through the list's selection; false
+    // when the code box did not show that row's code.
+    auto select = [&](int row) {
+        const int before = painted.paints;
+        list->setCurrentIndex(list->model()->index(row, 0));
+        return processUntilPainted(painted, before)
+            && code->toPlainText().contains(u"第" + QString::number(row + 1) + u"個特效");
+    };
 
     QElapsedTimer clock;
     double lastSeconds = 0, firstSeconds = 0;
     for (auto _ : state) {
-        list->setCurrentIndex(middle);
+        bool shown = select(rows[1]);
         clock.start();
-        list->setCurrentIndex(first);
-        const double f = double(clock.nsecsElapsed()) / 1e9;
-        list->setCurrentIndex(middle);
+        shown = select(rows[0]) && shown;
+        const double first = double(clock.nsecsElapsed()) / 1e9;
+        shown = select(rows[1]) && shown;
         clock.start();
-        list->setCurrentIndex(last);
-        const double l = double(clock.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(l);
-        lastSeconds += l;
-        firstSeconds += f;
+        shown = select(rows[2]) && shown;
+        const double last = double(clock.nsecsElapsed()) / 1e9;
+        if (!shown) {
+            state.SkipWithError("the code box did not show the selected effect");
+            return;
+        }
+        state.SetIterationTime(last);
+        lastSeconds += last;
+        firstSeconds += first;
     }
-    const double n = double(state.iterations());
-    state.counters["last_ms"] = 1000 * lastSeconds / n;
-    state.counters["first_ms"] = 1000 * firstSeconds / n;
-    state.counters["ratio"] = lastSeconds / firstSeconds;
-    state.counters["limit"] = 2.0;
+    reportRatio(state, lastSeconds, firstSeconds, 2.0, "last_ms", "first_ms");
 }
 BENCHMARK(BM_SelectLastRow)
     ->ArgName("records")

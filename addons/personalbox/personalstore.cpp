@@ -75,6 +75,8 @@ QString comparablePath(const QString &path)
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// The code files records name, resolved only when asked about: a box of 10,000 effects
+// spent most of a change resolving every record's path (each a few file system calls).
 class NamedPaths
 {
 public:
@@ -84,30 +86,73 @@ public:
     }
     void add(QByteArrayView recordPath)
     {
-        const QString path = resolvePersonalPath(m_root, recordPath);
-        if (path.isEmpty())
-            return;
-        m_written.insert(comparablePath(path));
-        if (const QString canonical = QFileInfo(path).canonicalFilePath(); !canonical.isEmpty())
-            m_canonical.insert(canonical);
+        if (!recordPath.isEmpty())
+            m_records.push_back(recordPath.toByteArray());
     }
     void add(const std::vector<PersonalEffect> &effects)
     {
         for (const PersonalEffect &effect : effects)
             add(effect.path);
     }
+    // Asked of the file system as it is now, for every record at once when `path` leads
+    // to a file. A path that leads nowhere can be named only as written, and a record
+    // resolves to a path that ends in its own last name (in some case), so only the
+    // records with that last name are resolved then.
     bool contains(const QString &path) const
     {
-        if (m_written.contains(comparablePath(path)))
-            return true;
+        const QString written = comparablePath(path);
         const QString canonical = QFileInfo(path).canonicalFilePath();
-        return !canonical.isEmpty() && m_canonical.contains(canonical);
+        if (!canonical.isEmpty()) {
+            resolveAll();
+            return m_written.contains(written) || m_canonical.contains(canonical);
+        }
+        if (m_resolved)
+            return m_written.contains(written);
+        const QStringView name = QStringView(written).mid(written.lastIndexOf(u'/') + 1);
+        for (const QByteArray &record : m_records) {
+            if (mayEndIn(record, name)
+                && comparablePath(resolvePersonalPath(m_root, record)) == written)
+                return true;
+        }
+        return false;
     }
 
 private:
+    static bool mayEndIn(const QByteArray &recordPath, QStringView name)
+    {
+        // The last name after a slash, and after a slash or a backslash: a record of
+        // another system's path may be found in the personal folder by the latter.
+        const QString path = QFile::decodeName(recordPath);
+        for (const qsizetype cut :
+            { path.lastIndexOf(u'/'), qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) }) {
+            const QStringView last = QStringView(path).mid(cut + 1);
+            if (last.isEmpty() || last == u"." || last == u"..")
+                return true; // cleaned away: the path ends in another name
+            if (last.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    }
+    void resolveAll() const
+    {
+        if (m_resolved)
+            return;
+        m_resolved = true;
+        for (const QByteArray &record : m_records) {
+            const QString path = resolvePersonalPath(m_root, record);
+            if (path.isEmpty())
+                continue;
+            m_written.insert(comparablePath(path));
+            if (const QString canonical = QFileInfo(path).canonicalFilePath(); !canonical.isEmpty())
+                m_canonical.insert(canonical);
+        }
+    }
+
     ExeDir m_root;
-    QSet<QString> m_written;
-    QSet<QString> m_canonical;
+    std::vector<QByteArray> m_records;
+    mutable bool m_resolved = false;
+    mutable QSet<QString> m_written;
+    mutable QSet<QString> m_canonical;
 };
 
 // Every path any value of the file names, whatever its section or key: what a deletion or
@@ -548,6 +593,8 @@ void PersonalStore::cleanUpLeftovers()
     const NamedPaths named = pathsNamedIn(m_exeDir, index.bytes);
     const QFileInfoList entries
         = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // Decided for all before any goes: what a record resolves to may hang on the others.
+    QStringList leftovers;
     for (const QFileInfo &entry : entries) {
         if (entry.isSymLink() || !entry.isFile())
             continue;
@@ -557,8 +604,10 @@ void PersonalStore::cleanUpLeftovers()
         const bool temporary = name.size() > 7 && reservedName().match(base).hasMatch()
             && safefile::isTemporaryOf(name, base);
         if ((emptyReserved || temporary) && !named.contains(entry.filePath()))
-            QFile::remove(entry.filePath());
+            leftovers.append(entry.filePath());
     }
+    for (const QString &path : leftovers)
+        QFile::remove(path);
 }
 
 } // namespace vantelle::personalbox

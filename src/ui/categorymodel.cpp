@@ -23,6 +23,15 @@ int CategoryModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : m_listing.rowCount();
 }
 
+// The list's layout asks for an index of every row, twice, at each refill: without the
+// two virtual calls of the general check.
+QModelIndex CategoryModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || row >= m_listing.rowCount() || column != 0 || parent.isValid())
+        return {};
+    return createIndex(row, 0);
+}
+
 QVariant CategoryModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())

@@ -18,6 +18,7 @@ public:
     void setListing(CategoryListing listing);
 
     int rowCount(const QModelIndex &parent = {}) const override;
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:

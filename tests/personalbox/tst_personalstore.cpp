@@ -74,6 +74,10 @@ class TestPersonalStore : public QObject
 private Q_SLOTS:
     void addWritesWhatTheHostReads();
     void addsGetFilesOfTheirOwn();
+    void missingFilesNamedAnyWayAreNotReused_data();
+    void missingFilesNamedAnyWayAreNotReused();
+    void leftoversNamedAnyWayStay_data();
+    void leftoversNamedAnyWayStay();
     void renameKeepsTheCodeFile();
     void editWritesNewCodeAndDropsTheOldFile();
     void editKeepsFlagImagesAndForeignFiles();
@@ -142,6 +146,68 @@ void TestPersonalStore::addsGetFilesOfTheirOwn()
     QCOMPARE(catalogue.hostPath(3), catalogue.path(u"personal/004.htm"_s));
     QCOMPARE(Catalogue::readFile(catalogue.path(u"personal/001.htm"_s)), QByteArray("not ours"));
     QCOMPARE(Catalogue::readFile(catalogue.hostPath(3)), QByteArray("b"));
+}
+
+// How a record names a code file that is not there: whether the next number goes to it.
+void TestPersonalStore::missingFilesNamedAnyWayAreNotReused_data()
+{
+    QTest::addColumn<QString>("recordPath"); // "<root>" stands for the data folder
+    QTest::addColumn<QString>("newFile");
+    QTest::newRow("as written") << u"personal/001.htm"_s << u"002.htm"_s;
+    QTest::newRow("absolute") << u"<root>personal/001.htm"_s << u"002.htm"_s;
+    QTest::newRow("through a dot") << u"personal/./001.htm"_s << u"002.htm"_s;
+    QTest::newRow("through a parent") << u"personal/sub/../001.htm"_s << u"002.htm"_s;
+    QTest::newRow("dot at the end") << u"personal/001.htm/."_s << u"002.htm"_s;
+    QTest::newRow("doubled slash") << u"personal//001.htm"_s << u"002.htm"_s;
+    // Other paths: the missing file in another case, another file, another system's path.
+    QTest::newRow("other case") << u"personal/001.HTM"_s << u"001.htm"_s;
+    QTest::newRow("other name") << u"personal/002.htm"_s << u"001.htm"_s;
+    QTest::newRow("Windows path") << u"C:\\old\\personal\\001.htm"_s << u"001.htm"_s;
+    QTest::newRow("parent at the end") << u"personal/001.htm/.."_s << u"001.htm"_s;
+}
+
+void TestPersonalStore::missingFilesNamedAnyWayAreNotReused()
+{
+    QFETCH(QString, recordPath);
+    QFETCH(QString, newFile);
+    Catalogue catalogue;
+    recordPath.replace(u"<root>"_s, catalogue.path(QString()) + u'/');
+    catalogue.writeIndex(
+        "[Personal]\r\nNumber=1\r\nPersonal001=0|Old|0|" + recordPath.toUtf8() + "|\r\n");
+    PersonalStore store(catalogue.exeDir());
+    store.load();
+    QVERIFY(store.add(u"New"_s, u"new"_s).ok);
+    QCOMPARE(catalogue.hostPath(2), catalogue.path(u"personal/"_s + newFile));
+    QCOMPARE(Catalogue::readFile(catalogue.path(u"personal/"_s + newFile)), QByteArray("new"));
+}
+
+// An empty reserved code file that a record names, however it names it, stays.
+void TestPersonalStore::leftoversNamedAnyWayStay_data()
+{
+    QTest::addColumn<QString>("recordPath");
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("as written") << u"personal/001.htm"_s << true;
+    QTest::newRow("other case") << u"personal/001.HTM"_s << true;
+    QTest::newRow("absolute") << u"<root>personal/001.htm"_s << true;
+    QTest::newRow("through a parent") << u"personal/sub/../001.htm"_s << true;
+    QTest::newRow("through a link") << u"personal/link.htm"_s << true;
+    QTest::newRow("Windows path") << u"C:\\old\\personal\\001.htm"_s << true;
+    QTest::newRow("other name") << u"personal/002.htm"_s << false;
+}
+
+void TestPersonalStore::leftoversNamedAnyWayStay()
+{
+    QFETCH(QString, recordPath);
+    QFETCH(bool, stays);
+    Catalogue catalogue;
+    recordPath.replace(u"<root>"_s, catalogue.path(QString()) + u'/');
+    catalogue.write(u"personal/001.htm"_s, {});
+    QVERIFY(QFile::link(u"001.htm"_s, catalogue.path(u"personal/link.htm"_s)));
+    catalogue.writeIndex(
+        "[Personal]\r\nNumber=1\r\nPersonal001=0|Old|0|" + recordPath.toUtf8() + "|\r\n");
+    PersonalStore store(catalogue.exeDir());
+    store.cleanUpLeftovers();
+    QCOMPARE(QFileInfo::exists(catalogue.path(u"personal/001.htm"_s)), stays);
 }
 
 void TestPersonalStore::renameKeepsTheCodeFile()

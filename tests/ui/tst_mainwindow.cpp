@@ -26,6 +26,8 @@ private Q_SLOTS:
     void clickingTheDownButtonReloads();
     void missingCatalogue();
     void countBeyondRecordsIsBounded();
+    void listIndexes_data();
+    void listIndexes();
     void stepButtons_data();
     void stepButtons();
     void stepButtonsOnEmptyList();
@@ -222,6 +224,45 @@ void TestMainWindow::missingCatalogue()
     }
     QCOMPARE(h.label(), QStringLiteral("個人特效：0個"));
     QVERIFY(h.seam.messages.isEmpty());
+}
+
+void TestMainWindow::listIndexes_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("underRow");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("first") << 0 << 0 << false << true;
+    QTest::newRow("last") << 1 << 0 << false << true;
+    QTest::newRow("past the last") << 2 << 0 << false << false;
+    QTest::newRow("before the first") << -1 << 0 << false << false;
+    QTest::newRow("second column") << 0 << 1 << false << false;
+    QTest::newRow("under a row") << 0 << 0 << true << false;
+}
+
+// The list's model answers index() itself: as a flat list of the rows shown would.
+void TestMainWindow::listIndexes()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(bool, underRow);
+    QFETCH(bool, valid);
+    WindowHarness h;
+    writeStandardCatalogue(h.fx);
+    h.open();
+    const QAbstractItemModel *model = h.list()->model();
+    QCOMPARE(model->rowCount(), 2);
+    const QModelIndex parent = underRow ? model->index(0, 0) : QModelIndex();
+    const QModelIndex index = model->index(row, column, parent);
+    QCOMPARE(index.isValid(), valid);
+    QCOMPARE(model->hasIndex(row, column, parent), valid);
+    if (valid) {
+        QCOMPARE(index.row(), row);
+        QCOMPARE(index.column(), 0);
+        QCOMPARE(index.model(), model);
+        QCOMPARE(index.parent(), QModelIndex());
+        QCOMPARE(index.data().toString(), h.rowText(row));
+    }
 }
 
 void TestMainWindow::countBeyondRecordsIsBounded()
