@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -41,14 +43,15 @@ void BM_SetColouredText(benchmark::State &state)
     const bool colour = state.range(0) != 0;
     vantelle::ui::CodeBox box;
     box.resize(486, 367);
-    box.highlighter()->setEnabled(colour);
+    box.setColouring(colour);
     const QString text = effectText(vantelle::ui::CodeHighlighter::MaxCharacters - 16);
     double worst = 0;
     QElapsedTimer clock;
     for (auto _ : state) {
         box.setPlainText(QString());
         clock.start();
-        box.setPlainText(text);
+        // What the editor costs when a text of this size is handed over to it.
+        box.QPlainTextEdit::setPlainText(text);
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         worst = std::max(worst, seconds);
         state.SetIterationTime(seconds);
@@ -72,6 +75,7 @@ void BM_KeystrokeAtTop(benchmark::State &state)
     box.setPlainText(effectText(vantelle::ui::CodeHighlighter::MaxCharacters - 16)
                          .replace(u"<!--"_s, u""_s)
                          .replace(u"-->"_s, u""_s));
+    box.makeEditable();
     QTextCursor cursor(box.document());
     double worst = 0;
     QElapsedTimer clock;
@@ -94,6 +98,50 @@ void BM_KeystrokeAtTop(benchmark::State &state)
     state.counters["last_state"] = box.document()->lastBlock().previous().userState();
 }
 BENCHMARK(BM_KeystrokeAtTop)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same in a text of range(0) MB, too long for the highlighter: what is in sight is
+// coloured again before it is drawn.
+void BM_LongTextKeystrokeAtTop(benchmark::State &state)
+{
+    vantelle::ui::CodeBox box;
+    box.resize(486, 367);
+    box.show();
+    box.setPlainText(effectText(qsizetype(state.range(0)) << 20)
+                         .replace(u"<!--"_s, u""_s)
+                         .replace(u"-->"_s, u""_s));
+    box.makeEditable();
+    QCoreApplication::processEvents();
+    box.viewport()->repaint();
+    QTextCursor cursor(box.document());
+    double worst = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        cursor.setPosition(0);
+        cursor.insertText(QStringLiteral("<!--"));
+        box.viewport()->repaint();
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        const QTextBlock top = box.document()->firstBlock();
+        if (top.layout()->formats().isEmpty()
+            || top.layout()->formats().constLast().format.foreground().color()
+                != vantelle::ui::tokenColour(vantelle::syntax::Token::Comment))
+            state.SkipWithError("the comment was not coloured");
+        cursor.setPosition(0);
+        cursor.setPosition(4, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        box.viewport()->repaint();
+        worst = std::max(worst, seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["worst_ms"] = 1000 * worst;
+    state.counters["limit_ms"] = 50;
+    state.counters["blocks"] = box.document()->blockCount();
+}
+BENCHMARK(BM_LongTextKeystrokeAtTop)
+    ->Arg(1)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

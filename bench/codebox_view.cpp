@@ -101,23 +101,27 @@ void report(benchmark::State &state, double shown, double alone)
     state.counters["limit"] = 3;
 }
 
-// range(0): size in MB; range(1): 0 the view, 1 the editor as today.
+// range(0): size in MB; range(1): 0 the code box (its read-only view), 1 a bare editor
+// given the text grouped as the code box hands it over.
 void BM_ShowCodeFile(benchmark::State &state)
 {
     const CodeFile file(state.range(0) << 20);
     const bool editor = state.range(1) != 0;
-    ui::CodeView view;
     ui::CodeBox box;
-    QWidget &shownWidget = editor ? static_cast<QWidget &>(box) : view;
+    QPlainTextEdit bare;
+    QAbstractScrollArea &shownWidget = editor ? static_cast<QAbstractScrollArea &>(bare)
+                                              : static_cast<QAbstractScrollArea &>(box);
     shownWidget.resize(486, 367);
     shownWidget.show();
+    box.setPlainText(file.readDecode());
     QCoreApplication::processEvents();
-    PaintCounter painted(editor ? box.viewport() : view.viewport());
+    QWidget *painting = editor ? bare.viewport() : box.readOnlyView()->viewport();
+    PaintCounter painted(painting);
     QElapsedTimer clock;
     double shown = 0, alone = 0;
     for (auto _ : state) {
-        view.setText(QString());
         box.setPlainText(QString());
+        bare.setPlainText(QString());
         QCoreApplication::processEvents();
 
         clock.start();
@@ -125,16 +129,14 @@ void BM_ShowCodeFile(benchmark::State &state)
         alone += double(clock.nsecsElapsed()) / 1e9;
 
         clock.start();
-        if (editor) {
-            box.setPlainText(
+        if (editor)
+            bare.setPlainText(
                 grouped(file.readDecode().replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
-            box.viewport()->repaint();
-        } else {
-            view.setText(file.readDecode());
-            view.viewport()->repaint();
-        }
+        else
+            box.setPlainText(file.readDecode());
+        painting->repaint();
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        if (painted.paints == 0) {
+        if (painted.paints == 0 || (!editor && !box.readOnlyView())) {
             state.SkipWithError("nothing was painted");
             return;
         }
@@ -143,7 +145,7 @@ void BM_ShowCodeFile(benchmark::State &state)
         state.SetIterationTime(seconds);
     }
     if (!editor)
-        state.counters["lines"] = double(view.lineCount());
+        state.counters["lines"] = double(box.readOnlyView()->lineCount());
     report(state, shown, alone);
 }
 BENCHMARK(BM_ShowCodeFile)
@@ -189,32 +191,32 @@ void BM_JumpToEnd(benchmark::State &state)
 }
 BENCHMARK(BM_JumpToEnd)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The view scrolled to the middle of the text: the editor filled from it, caret and first
-// visible line set, and painted.
+// The code box scrolled to the middle of a long text and clicked there: the first key
+// hands the text, caret and top line over to the editor, which paints.
 void BM_HandOver(benchmark::State &state)
 {
     const CodeFile file(state.range(0) << 20);
-    ui::CodeView view;
-    view.resize(486, 367);
-    view.show();
-    view.setText(file.readDecode());
-    const int middle = int(view.lineCount() / 2);
-    view.verticalScrollBar()->setValue(middle);
-    const qsizetype caret = view.positionAt(QPoint(40, 40));
+    const QString text = file.readDecode();
     ui::CodeBox box;
     box.resize(486, 367);
+    box.show();
+    QCoreApplication::processEvents();
     QElapsedTimer clock;
     for (auto _ : state) {
-        box.setPlainText(QString());
+        box.setPlainText(text);
+        ui::CodeView *view = box.readOnlyView();
+        view->verticalScrollBar()->setValue(int(view->lineCount() / 2));
+        const qsizetype caret = view->positionAt(QPoint(40, 40));
+        view->setSelection(caret, caret);
+        QCoreApplication::processEvents();
         clock.start();
-        box.setPlainText(grouped(view.toPlainText()));
-        QTextCursor cursor(box.document());
-        cursor.setPosition(int(caret));
-        box.setTextCursor(cursor);
-        box.verticalScrollBar()->setValue(middle / 32);
-        box.show();
+        box.makeEditable();
         box.viewport()->repaint();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (box.readOnlyView() || box.textCursor().position() != caret) {
+            state.SkipWithError("the editor did not take the caret");
+            return;
+        }
     }
     state.counters["limit_ms"] = 50;
 }

@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +22,8 @@
 #include "catalogue/category.h"
 #include "catalogue/listing.h"
 #include "fakeseam.h"
+#include "ui/codebox.h"
+#include "ui/codeview.h"
 #include "ui/form_main.h"
 
 using namespace vantelle;
@@ -341,8 +342,10 @@ void BM_ShowLargeCodeFile(benchmark::State &state)
     QTest::mouseClick(cat.child<QToolButton>("ToolButton_Time"), Qt::LeftButton);
     QCoreApplication::processEvents();
     auto *list = cat.child<QAbstractItemView>("ListView_JspName");
-    auto *code = cat.child<QPlainTextEdit>("RichEdit_Code");
+    auto *code = cat.child<vantelle::ui::CodeBox>("RichEdit_Code");
+    // A long text is painted by the box's read-only view, a short one by the editor.
     PaintCounter painted(code->viewport());
+    PaintCounter viewPainted(code->findChild<vantelle::ui::CodeView *>()->viewport());
     const QString expected = big5::decode(large);
 
     auto clickRow = [list](int row) {
@@ -355,7 +358,7 @@ void BM_ShowLargeCodeFile(benchmark::State &state)
     for (auto _ : state) {
         clickRow(0);
         QCoreApplication::processEvents();
-        const int paintsBefore = painted.paints;
+        const int paintsBefore = painted.paints + viewPainted.paints;
 
         clock.start();
         clickRow(1);
@@ -370,8 +373,8 @@ void BM_ShowLargeCodeFile(benchmark::State &state)
         }
         const double alone = double(clock.nsecsElapsed()) / 1e9;
 
-        if (painted.paints == paintsBefore
-            || code->document()->characterCount() < expected.size() / 2) {
+        if (painted.paints + viewPainted.paints == paintsBefore
+            || code->toPlainText().size() < expected.size() / 2) {
             state.SkipWithError("the code box did not show the file");
             return;
         }
@@ -388,6 +391,7 @@ void BM_ShowLargeCodeFile(benchmark::State &state)
 }
 BENCHMARK(BM_ShowLargeCodeFile)
     ->ArgNames({ "index_records", "MB" })
+    ->Args({ 2, 0 })
     ->Args({ 2, 1 })
     ->Args({ 10000, 1 })
     ->Args({ 2, 10 })

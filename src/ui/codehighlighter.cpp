@@ -83,26 +83,32 @@ void CodeHighlighter::sizeChanged()
     follow();
 }
 
-void CodeHighlighter::highlightBlock(const QString &text)
+syntax::LineState tokenizeBlock(
+    QStringView text, syntax::LineState state, std::vector<syntax::Span> &spans)
 {
-    int state = previousBlockState();
-    if (state < 0)
-        state = syntax::DocumentStart;
-    m_spans.clear();
     // A long text keeps several lines in a block, separated by U+2028.
     qsizetype start = 0;
     for (;;) {
         qsizetype end = text.indexOf(QChar::LineSeparator, start);
         if (end < 0)
             end = text.size();
-        const std::size_t first = m_spans.size();
-        state = syntax::tokenizeLine(QStringView(text).sliced(start, end - start), state, m_spans);
-        for (std::size_t k = first; k < m_spans.size(); ++k)
-            m_spans[k].start += int(start);
+        const std::size_t first = spans.size();
+        state = syntax::tokenizeLine(text.sliced(start, end - start), state, spans);
+        for (std::size_t k = first; k < spans.size(); ++k)
+            spans[k].start += int(start);
         if (end == text.size())
-            break;
+            return state;
         start = end + 1;
     }
+}
+
+void CodeHighlighter::highlightBlock(const QString &text)
+{
+    int state = previousBlockState();
+    if (state < 0)
+        state = syntax::DocumentStart;
+    m_spans.clear();
+    state = tokenizeBlock(text, state, m_spans);
     for (const syntax::Span &span : m_spans)
         setFormat(span.start, span.length, m_formats[std::size_t(span.token)]);
     setCurrentBlockState(state);

@@ -15,6 +15,11 @@ namespace vantelle::ui {
 // for at least 4.5:1 contrast on the code box's pale blue.
 QColor tokenColour(syntax::Token token);
 
+// Tokenizes one block of the code box, whose lines may be joined by U+2028; returns the
+// state at its end. Span starts are positions in the block.
+syntax::LineState tokenizeBlock(
+    QStringView text, syntax::LineState state, std::vector<syntax::Span> &spans);
+
 // Colours HTML, embedded CSS and script in a document, block by block, the tokenizer's
 // state carried from each block to the next. A document longer than MaxCharacters is
 // left uncoloured: colouring it whole would hold the window far too long.

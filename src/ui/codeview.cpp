@@ -37,6 +37,20 @@ QString editorPlain(QString text)
     return text;
 }
 
+enum class LineEnds { LfOnly, CrLf, LoneCr };
+
+// Found with the vectorised search: a code file has a line end every few dozen characters.
+LineEnds lineEnds(QStringView text)
+{
+    LineEnds found = LineEnds::LfOnly;
+    for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; cr = text.indexOf(u'\r', cr + 1)) {
+        if (cr + 1 == text.size() || text[cr + 1] != u'\n')
+            return LineEnds::LoneCr;
+        found = LineEnds::CrLf;
+    }
+    return found;
+}
+
 } // namespace
 
 CodeView::CodeView(QWidget *parent)
@@ -58,12 +72,62 @@ CodeView::CodeView(QWidget *parent)
 
 void CodeView::setText(const QString &text)
 {
-    // One pass: CR LF and lone CR become '\n' as the editor stores them, and each line's
-    // start is noted.
-    m_plain.resize(text.size());
     m_starts.clear();
     m_starts.reserve(std::size_t(text.size() / 32 + 1));
     m_starts.push_back(0);
+    switch (lineEnds(text)) {
+    case LineEnds::LfOnly:
+        // Stored as it is; only the line starts are noted.
+        m_plain = text;
+        for (qsizetype lf = text.indexOf(u'\n'); lf >= 0; lf = text.indexOf(u'\n', lf + 1))
+            m_starts.push_back(lf + 1);
+        break;
+    case LineEnds::CrLf:
+        copyDroppingCr(text);
+        break;
+    case LineEnds::LoneCr:
+        copyCharByChar(text);
+        break;
+    }
+    m_states.assign(1, syntax::DocumentStart);
+    m_waiting = false;
+    m_anchor = m_position = 0;
+    // The exact scroll range needs the last page laid out: it follows in idle time, after
+    // the text has been drawn.
+    m_rangeExact = false;
+    m_fill->stop();
+    verticalScrollBar()->setRange(0, int(lineCount() - 1));
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void CodeView::copyDroppingCr(const QString &text)
+{
+    // Every CR starts a CR LF: the lines are copied whole, each without its CR.
+    m_plain.resize(text.size());
+    QChar *const first = m_plain.data();
+    QChar *out = first;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype lf = text.indexOf(u'\n', from);
+        qsizetype length = (lf < 0 ? text.size() : lf) - from;
+        if (lf > from && text[lf - 1] == u'\r')
+            --length;
+        std::copy_n(text.constData() + from, length, out);
+        out += length;
+        if (lf < 0)
+            break;
+        *out++ = u'\n';
+        m_starts.push_back(out - first);
+        from = lf + 1;
+    }
+    m_plain.truncate(out - first);
+}
+
+void CodeView::copyCharByChar(const QString &text)
+{
+    // CR LF and lone CR become '\n' as the editor stores them.
+    m_plain.resize(text.size());
     const QChar *in = text.constData();
     const QChar *const end = in + text.size();
     QChar *const first = m_plain.data();
@@ -80,14 +144,6 @@ void CodeView::setText(const QString &text)
         }
     }
     m_plain.truncate(out - first);
-    m_states.assign(1, syntax::DocumentStart);
-    m_waiting = false;
-    if (m_colouring)
-        m_fill->start();
-    m_anchor = m_position = 0;
-    verticalScrollBar()->setValue(0);
-    updateScrollBar();
-    viewport()->update();
 }
 
 QString CodeView::toPlainText() const
@@ -131,6 +187,7 @@ QString CodeView::selectedText() const
 void CodeView::selectAll()
 {
     setSelection(0, m_plain.size());
+    setMouseSelection();
 }
 
 void CodeView::copy() const
@@ -172,8 +229,16 @@ void CodeView::extendStates(std::size_t checkpoints)
 
 void CodeView::fillStates()
 {
-    // A few milliseconds at a time, so that the window stays responsive.
-    extendStates(m_states.size() + 64);
+    if (!m_rangeExact) {
+        updateScrollBar();
+        return;
+    }
+    if (!m_colouring) {
+        m_fill->stop();
+        return;
+    }
+    // Under a millisecond at a time, so that the window stays responsive.
+    extendStates(m_states.size() + 16);
     if (m_states.size() > std::size_t(lineCount() / StateInterval)) {
         m_fill->stop();
         if (m_waiting)
@@ -311,10 +376,16 @@ void CodeView::updateScrollBar()
     verticalScrollBar()->setRange(0, int(std::max<qsizetype>(0, last + (last > 0))));
     verticalScrollBar()->setPageStep(page);
     verticalScrollBar()->setSingleStep(1);
+    m_rangeExact = true;
 }
 
 void CodeView::paintEvent(QPaintEvent *)
 {
+    // Idle work starts once the text has been drawn.
+    if ((!m_rangeExact
+            || (m_colouring && m_states.size() <= std::size_t(lineCount() / StateInterval)))
+        && !m_fill->isActive())
+        m_fill->start();
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
     const qsizetype selFrom = std::min(m_anchor, m_position);
@@ -388,6 +459,12 @@ void CodeView::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !m_selecting)
         return;
     m_selecting = false;
+    setMouseSelection();
+}
+
+void CodeView::setMouseSelection() const
+{
+    // As the editor does on X11: what is selected can be pasted with the middle button.
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (clipboard->supportsSelection() && m_anchor != m_position) {
         auto *data = new QMimeData;
@@ -396,27 +473,43 @@ void CodeView::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
-void CodeView::keyPressEvent(QKeyEvent *event)
+void CodeView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_selecting = false;
+    Q_EMIT doubleClicked(event->position().toPoint());
+}
+
+bool CodeView::readKey(QKeyEvent *event)
 {
     if (event == QKeySequence::SelectAll) {
         selectAll();
-        return;
+        return true;
     }
     if (event == QKeySequence::Copy) {
         copy();
-        return;
+        return true;
     }
     QScrollBar *bar = verticalScrollBar();
     switch (event->key()) {
     case Qt::Key_PageUp:
         bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-        return;
+        return true;
     case Qt::Key_PageDown:
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        return;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+void CodeView::keyPressEvent(QKeyEvent *event)
+{
+    if (readKey(event))
+        return;
     if ((event->modifiers() & Qt::ControlModifier) && event->key() == Qt::Key_Tab) {
         event->ignore();
         return;

@@ -10,6 +10,7 @@
 
 #include "syntax/htmltokenizer.h"
 
+class QKeyEvent;
 class QPlainTextEdit;
 class QTimer;
 
@@ -36,6 +37,8 @@ public:
     void setText(const QString &text);
     // The text with every line end as '\n', as the editor's toPlainText() gives it.
     QString toPlainText() const;
+    // The same, as stored: no-break spaces and separators not yet made plain.
+    const QString &text() const { return m_plain; }
     qsizetype lineCount() const { return qsizetype(m_starts.size()); }
 
     void setColouring(bool on);
@@ -48,6 +51,9 @@ public:
     QString selectedText() const;
     void selectAll();
     void copy() const;
+    // The keys the view answers itself: Select all, Copy, Page Up and Page Down. False for
+    // any other key, which would move the caret or edit.
+    bool readKey(QKeyEvent *event);
 
     int firstVisibleLine() const;
     // The coloured spans of one line, as drawn; none while its state is not known yet.
@@ -63,6 +69,8 @@ Q_SIGNALS:
     // A key or command that edits the text reached the view; `position` is where the
     // caret is.
     void editRequested(qsizetype position);
+    // A double click, which selects a word in the editor: `point` is in the viewport.
+    void doubleClicked(const QPoint &point);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -70,6 +78,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -78,6 +87,8 @@ private:
     qsizetype lineStart(qsizetype line) const { return m_starts[std::size_t(line)]; }
     qsizetype lineLength(qsizetype line) const;
     qsizetype lineOf(qsizetype position) const;
+    void copyDroppingCr(const QString &text);
+    void copyCharByChar(const QString &text);
     // False where getting the state would take more than MaxLinesAtOnce lines.
     bool stateBefore(qsizetype line, syntax::LineState &state);
     void extendStates(std::size_t checkpoints);
@@ -85,6 +96,7 @@ private:
     void layoutLine(QTextLayout &layout, qsizetype line, bool coloured = true);
     void updateScrollBar();
     qreal topOffset() const;
+    void setMouseSelection() const;
 
     QString m_plain;
     std::vector<qsizetype> m_starts;
@@ -94,6 +106,7 @@ private:
     std::vector<syntax::Span> m_spans;
     QTimer *m_fill;
     bool m_waiting = false;
+    bool m_rangeExact = true;
     bool m_colouring = true;
     bool m_selecting = false;
     qsizetype m_anchor = 0;

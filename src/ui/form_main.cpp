@@ -53,41 +53,6 @@ const QString Warning = QStringLiteral("警告");
 const QString LoadFailed = QStringLiteral("加載該特效失敗！");
 constexpr int DesignListWidth = 185;
 
-// QTextDocument spends about 5 us on every block it creates, so a code file of 27,000
-// lines took 40 times as long to show as to read and decode. A long text goes into the
-// code box with up to LinesPerBlock lines in a block, joined by U+2028: the box breaks
-// the line there, and toPlainText() and copying give it back as '\n'. Texts of the
-// usual size keep one block per line, so that a triple click still selects one line.
-constexpr qsizetype GroupFromSize = 64 * 1024; // characters
-constexpr int LinesPerBlock = 32;
-
-QString codeBoxText(QString text)
-{
-    if (text.size() < GroupFromSize)
-        return text;
-    // The line ends QTextCursor::insertText() knows: CR LF, lone LF, lone CR.
-    QChar *out = text.data();
-    const QChar *in = out;
-    const QChar *const end = in + text.size();
-    int inBlock = 0;
-    while (in != end) {
-        QChar ch = *in++;
-        if (ch == u'\r' || ch == u'\n') {
-            if (ch == u'\r' && in != end && *in == u'\n')
-                ++in;
-            if (++inBlock == LinesPerBlock) {
-                inBlock = 0;
-                ch = u'\n';
-            } else {
-                ch = QChar::LineSeparator;
-            }
-        }
-        *out++ = ch;
-    }
-    text.truncate(out - text.constData());
-    return text;
-}
-
 } // namespace
 
 QString programTitle()
@@ -292,7 +257,7 @@ void TForm_Main::wireHandlers()
     connect(m_search, &SearchPanel::chosen, this, &TForm_Main::chooseSearchMatch);
     connect(m_search, &SearchPanel::escaped, this, [this] { closeSearch(true); });
     connect(m_categoryButtons, &QButtonGroup::idClicked, this, [this] { closeSearch(false); });
-    m_ui->RichEdit_Code->highlighter()->setEnabled(Set_Highlight->isChecked());
+    m_ui->RichEdit_Code->setColouring(Set_Highlight->isChecked());
     connect(m_ui->ListView_JspName->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TForm_Main::ListView_JspNameChange);
     connect(
@@ -495,8 +460,8 @@ bool TForm_Main::loadCodeFile(const QString &path, bool byDeclaration)
     const safefile::ReadResult code = safefile::readDataFile(path, safefile::MaxCodeFileBytes);
     if (!code.ok())
         return false;
-    m_ui->RichEdit_Code->setPlainText(codeBoxText(
-        byDeclaration ? charset::decodeDeclared(code.bytes) : big5::decode(code.bytes)));
+    m_ui->RichEdit_Code->setPlainText(
+        byDeclaration ? charset::decodeDeclared(code.bytes) : big5::decode(code.bytes));
     return true;
 }
 
@@ -552,7 +517,7 @@ void TForm_Main::TakeWizardOutput()
     // After a failed start no wizard can answer: the code box stays as it is.
     if (const auto code = m_slot.outputCode())
         m_ui->RichEdit_Code->setPlainText(
-            codeBoxText(big5::decode(QByteArrayView(code->data(), qsizetype(code->size())))));
+            big5::decode(QByteArrayView(code->data(), qsizetype(code->size()))));
 }
 
 void TForm_Main::SpeedButton_PreviewClick()
@@ -754,7 +719,7 @@ void TForm_Main::Set_HighlightClick()
 {
     // In force for this run even when it cannot be remembered.
     m_settings.setSyntaxColouring(Set_Highlight->isChecked());
-    m_ui->RichEdit_Code->highlighter()->setEnabled(Set_Highlight->isChecked());
+    m_ui->RichEdit_Code->setColouring(Set_Highlight->isChecked());
 }
 
 } // namespace vantelle::ui

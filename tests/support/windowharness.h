@@ -2,13 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QtTest>
 
 #include <memory>
 
 #include "fakeseam.h"
 #include "fixture.h"
+#include "ui/codebox.h"
 #include "ui/form_main.h"
 
 // The real main window over a fixture catalogue, with the fake seam.
@@ -31,7 +31,7 @@ public:
         return window->findChild<T *>(QLatin1String(name));
     }
     QAbstractItemView *list() const { return child<QAbstractItemView>("ListView_JspName"); }
-    QPlainTextEdit *code() const { return child<QPlainTextEdit>("RichEdit_Code"); }
+    vantelle::ui::CodeBox *code() const { return child<vantelle::ui::CodeBox>("RichEdit_Code"); }
     QString label() const { return child<QLabel>("Label_JspNumber")->text(); }
 
     void click(const char *name) const

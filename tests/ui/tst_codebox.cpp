@@ -1,15 +1,20 @@
 // The code box's colouring and what it hands on: token colours legible on its pale blue,
-// plain text in the user's colour, the setting remembered, big texts left uncoloured,
+// plain text in the user's colour, the setting remembered, big texts coloured in sight,
+// long texts shown read-only until the first edit,
 // and nothing but plain text on the clipboard.
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
 
 #include "settings/usersettings.h"
 #include "ui/codehighlighter.h"
+#include "ui/codeview.h"
+#include "ui/longcolouring.h"
 #include "windowharness.h"
 
 using namespace Qt::StringLiterals;
@@ -26,9 +31,15 @@ private Q_SLOTS:
     void contrast();
     void coloursTokensNotPlainText();
     void settingTurnsColouringOffAndIsRemembered();
-    void bigTextStaysUncoloured();
+    void bigTextColouredInSight();
+    void farBlocksColouredFromIdleTime();
+    void longTextWaitsForTheFirstEdit();
+    void doubleClickInTheViewSelectsAWord();
+    void contextMenuWhereClicked_data();
+    void contextMenuWhereClicked();
     void clipboardHoldsPlainTextOnly_data();
     void clipboardHoldsPlainTextOnly();
+    void previewWritesTheSameBytes_data();
     void previewWritesTheSameBytes();
 };
 
@@ -135,7 +146,7 @@ void TestCodeBox::settingTurnsColouringOffAndIsRemembered()
     QVERIFY(vantelle::settings::UserSettings().syntaxColouring());
 }
 
-void TestCodeBox::bigTextStaysUncoloured()
+void TestCodeBox::bigTextColouredInSight()
 {
     WindowHarness h;
     h.open();
@@ -143,14 +154,169 @@ void TestCodeBox::bigTextStaysUncoloured()
     while (big.size() <= vantelle::ui::CodeHighlighter::MaxCharacters)
         big += u"<div class=\"a\">text</div>\n"_s;
     h.code()->setPlainText(big);
-    QCoreApplication::processEvents();
-    QCOMPARE(colourAt(h.code(), 0, 0), QColor());
+    h.code()->makeEditable();
     const auto *highlighter = h.code()->findChild<vantelle::ui::CodeHighlighter *>();
     QVERIFY(highlighter);
     QVERIFY(!highlighter->isColouring());
-    // Cut back below the limit, it is coloured again.
+    // Only what is drawn is coloured.
+    h.code()->viewport()->repaint();
+    QCOMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag));
+    const int last = h.code()->document()->blockCount() - 1;
+    QCOMPARE(colourAt(h.code(), last - 1, 0), QColor());
+    h.code()->moveCursor(QTextCursor::End);
+    h.code()->viewport()->repaint();
+    QTRY_COMPARE(colourAt(h.code(), last - 1, 0), tokenColour(Token::Tag));
+
+    // An opened comment at the top colours what is in sight below it (a block holds
+    // several lines of a long text).
+    h.code()->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(h.code(), u"<!--"_s);
+    h.code()->viewport()->repaint();
+    QCOMPARE(colourAt(h.code(), 0, 40), tokenColour(Token::Comment));
+
+    h.trigger("Set_Highlight");
+    QCOMPARE(colourAt(h.code(), 0, 40), QColor());
+    QCOMPARE(colourAt(h.code(), last - 1, 0), QColor());
+    h.trigger("Set_Highlight");
+    h.code()->viewport()->repaint();
+    QCOMPARE(colourAt(h.code(), 0, 40), tokenColour(Token::Comment));
+
+    // Cut back below the limit, the highlighter colours all of it again.
     h.code()->setPlainText(big.left(1000));
-    QTRY_COMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag));
+    QVERIFY(highlighter->isColouring());
+    QTRY_COMPARE(colourAt(h.code(), 20, 0), tokenColour(Token::Tag));
+}
+
+void TestCodeBox::farBlocksColouredFromIdleTime()
+{
+    vantelle::ui::CodeBox box;
+    box.resize(486, 367);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setPlainText(u"<b>x</b>\n"_s.repeated(20000));
+    box.makeEditable();
+    const int last = box.document()->blockCount() - 1;
+    QVERIFY(last > vantelle::ui::LongTextColouring::MaxBlocksAtOnce);
+    box.moveCursor(QTextCursor::End);
+    box.viewport()->repaint();
+    // Too far to tokenize in one paint: drawn plain, coloured once idle time gets there.
+    QCOMPARE(colourAt(&box, last - 1, 0), QColor());
+    QTRY_COMPARE(colourAt(&box, last - 1, 0), tokenColour(Token::Tag));
+}
+
+namespace {
+
+// An effect of `lines` numbered lines, CR LF, written as row 0 of a one-effect catalogue.
+QString writeLongEffect(WindowHarness &h, int lines)
+{
+    QString code;
+    for (int n = 0; n < lines; ++n)
+        code += u"<p class=\"line\">第 %1 行 &amp; 文字</p>\r\n"_s.arg(n);
+    h.fx.writeText(u"system/jsp.vrn"_s, u"[Good]\nNumber=1\nGood001=0|a|0|\n"_s);
+    h.fx.write(u"system/001.bos"_s, vantelle::big5::encode(code));
+    return code.replace(u"\r\n"_s, u"\n"_s);
+}
+
+qsizetype lineStart(const QString &text, int line)
+{
+    qsizetype at = 0;
+    for (int n = 0; n < line; ++n)
+        at = text.indexOf(u'\n', at) + 1;
+    return at;
+}
+
+} // namespace
+
+void TestCodeBox::longTextWaitsForTheFirstEdit()
+{
+    WindowHarness h;
+    const QString expected = writeLongEffect(h, 4000);
+    QVERIFY(expected.size() >= vantelle::ui::CodeBox::LongText);
+    h.open();
+    h.clickRow(0);
+    vantelle::ui::CodeView *view = h.code()->readOnlyView();
+    QVERIFY(view);
+    QVERIFY(view->isVisible());
+    QCOMPARE(h.code()->document()->characterCount(), 1);
+    QCOMPARE(h.code()->toPlainText(), expected);
+    QVERIFY(!view->lineFormats(0).isEmpty());
+    // The box's font, colours and colouring setting reach the view.
+    QFont font(u"DejaVu Sans Mono"_s);
+    font.setPixelSize(15);
+    h.code()->setFont(font);
+    QCOMPARE(view->font(), font);
+    QCOMPARE(view->palette().color(QPalette::Base), QColor(230, 230, 255));
+    h.trigger("Set_Highlight");
+    QVERIFY(view->lineFormats(0).isEmpty());
+    h.trigger("Set_Highlight");
+    QVERIFY(!view->lineFormats(0).isEmpty());
+
+    // A click at the third line in sight of a view scrolled to line 500, then a key.
+    view->verticalScrollBar()->setValue(500);
+    const int lineHeight = view->fontMetrics().lineSpacing();
+    const QPoint point(40, 2 * lineHeight + lineHeight / 2);
+    const qsizetype caret = view->positionAt(point);
+    QVERIFY(caret > lineStart(expected, 502));
+    QVERIFY(caret < lineStart(expected, 503));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+    QCOMPARE(QApplication::focusWidget(), h.code());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z);
+
+    QVERIFY(!h.code()->readOnlyView());
+    QVERIFY(!view->isVisible());
+    QCOMPARE(h.code()->toPlainText(), QString(expected).insert(caret, u'z'));
+    QCOMPARE(h.code()->textCursor().position(), caret + 1);
+    // No jump: line 500 is still the top line.
+    const qsizetype top = h.code()->cursorForPosition(QPoint(1, 1)).position();
+    QVERIFY2(top >= lineStart(expected, 500) && top < lineStart(expected, 501),
+        qPrintable(QString::number(top)));
+}
+
+void TestCodeBox::doubleClickInTheViewSelectsAWord()
+{
+    WindowHarness h;
+    writeLongEffect(h, 4000);
+    h.open();
+    h.clickRow(0);
+    vantelle::ui::CodeView *view = h.code()->readOnlyView();
+    QVERIFY(view);
+    const QPoint point(70, view->fontMetrics().lineSpacing() / 2 + 4);
+    const qsizetype at = view->positionAt(point);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
+    QVERIFY(!h.code()->readOnlyView());
+    QTextCursor word(h.code()->document());
+    word.setPosition(int(at));
+    word.select(QTextCursor::WordUnderCursor);
+    QVERIFY(!word.selectedText().isEmpty());
+    QCOMPARE(h.code()->textCursor().selectedText(), word.selectedText());
+}
+
+void TestCodeBox::contextMenuWhereClicked_data()
+{
+    QTest::addColumn<bool>("longText");
+    QTest::newRow("editor") << false;
+    QTest::newRow("long text in the view") << true;
+}
+
+void TestCodeBox::contextMenuWhereClicked()
+{
+    QFETCH(bool, longText);
+    WindowHarness h;
+    writeLongEffect(h, longText ? 4000 : 10);
+    h.open();
+    h.clickRow(0);
+    QCOMPARE(bool(h.code()->readOnlyView()), longText);
+    QWidget *surface = longText ? h.code()->readOnlyView()->viewport() : h.code()->viewport();
+    const QPoint pos(60, 50);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, surface->mapToGlobal(pos));
+    QApplication::sendEvent(surface, &event);
+    auto *menu = h.window->findChild<QMenu *>(u"PopupMenu_Code"_s);
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->pos(), h.code()->mapToGlobal(pos));
+    menu->hide();
+    // Only an edit hands the text over.
+    QCOMPARE(bool(h.code()->readOnlyView()), longText);
 }
 
 void TestCodeBox::clipboardHoldsPlainTextOnly_data()
@@ -195,17 +361,34 @@ void TestCodeBox::clipboardHoldsPlainTextOnly()
     QCOMPARE(data->text(), expected);
 }
 
+void TestCodeBox::previewWritesTheSameBytes_data()
+{
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<bool>("edited"); // a key pressed and taken back
+    QTest::newRow("short") << 1 << false;
+    QTest::newRow("long, in the view") << 2000 << false;
+    QTest::newRow("long, handed over") << 2000 << true;
+}
+
 void TestCodeBox::previewWritesTheSameBytes()
 {
+    QFETCH(int, repeat);
+    QFETCH(bool, edited);
     WindowHarness h;
-    const QByteArray bytes
-        = vantelle::big5::encode(u"<style>p { color: red }</style>\r\n<p>段落</p>\r\n"_s);
+    const QByteArray bytes = vantelle::big5::encode(
+        u"<style>p { color: red }</style>\r\n<p>段落 空格</p>\r\n\r\n"_s.repeated(repeat));
     h.fx.writeText(u"system/jsp.vrn"_s, u"[Good]\nNumber=1\nGood001=0|a|0|\n"_s);
     h.fx.write(u"system/001.bos"_s, bytes);
     h.open();
     h.clickRow(0);
     QCoreApplication::processEvents();
-    QCOMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag));
+    if (repeat == 1)
+        QCOMPARE(colourAt(h.code(), 0, 0), tokenColour(Token::Tag));
+    if (edited) {
+        QTest::keyClick(h.code(), Qt::Key_X);
+        QTest::keyClick(h.code(), Qt::Key_Backspace);
+        QVERIFY(!h.code()->readOnlyView());
+    }
     h.click("SpeedButton_Preview");
     QCOMPARE(h.fx.read(u"images/example.htm"_s), "<meta charset=\"big5\">\r\n" + bytes);
 }

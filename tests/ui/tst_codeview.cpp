@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QtTest>
 
 #include "syntax/htmltokenizer.h"
@@ -38,6 +39,8 @@ void TestCodeView::plainTextAsTheEditorGivesIt_data()
     QTest::newRow("mixed ends") << u"a\rb\nc\r\nd\r\r\ne"_s;
     QTest::newRow("lone cr at end") << u"x\r"_s;
     QTest::newRow("nbsp and tab") << u"\u00a0\tx\n"_s;
+    QTest::newRow("lf only") << u"ab\n\ncd\ne"_s;
+    QTest::newRow("crlf with lf and no last end") << u"\r\n\r\nab\r\ncd\nef\r\ngh"_s;
 }
 
 void TestCodeView::plainTextAsTheEditorGivesIt()
@@ -49,6 +52,11 @@ void TestCodeView::plainTextAsTheEditorGivesIt()
     editor.setPlainText(text);
     QCOMPARE(view.toPlainText(), editor.toPlainText());
     QCOMPARE(view.lineCount(), qsizetype(editor.document()->blockCount()));
+    for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
+        view.setSelection(block.position(), block.position() + block.length() - 1);
+        // Selected text is plain as the editor's: a no-break space becomes a space.
+        QCOMPARE(view.selectedText(), QString(block.text()).replace(QChar::Nbsp, u' '));
+    }
 }
 
 void TestCodeView::dragSelectsAndCopiesPlainText()

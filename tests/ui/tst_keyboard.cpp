@@ -23,6 +23,7 @@ private Q_SLOTS:
     void commandShortcuts();
     void shortcutsShownInMenus_data();
     void shortcutsShownInMenus();
+    void tabTypesCtrlTabLeaves_data();
     void tabTypesCtrlTabLeaves();
     void focusChain();
     void arrowsAlongCategoryRow();
@@ -185,15 +186,31 @@ void TestKeyboard::shortcutsShownInMenus()
     popup->close();
 }
 
+void TestKeyboard::tabTypesCtrlTabLeaves_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("short text") << 1;
+    // Shown read-only at first: Ctrl+Tab leaves it so, Tab hands it over to the editor.
+    QTest::newRow("long text") << 6000;
+}
+
 void TestKeyboard::tabTypesCtrlTabLeaves()
 {
+    QFETCH(int, lines);
     WindowHarness h;
     openActive(h);
+    h.code()->setPlainText(u"<p>line</p>\n"_s.repeated(lines));
     h.code()->setFocus();
-    h.code()->moveCursor(QTextCursor::End);
+    QTest::keyClick(h.code(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(focusName(), u"SpeedButton_Change"_s);
+    QCOMPARE(bool(h.code()->readOnlyView()), lines > 1);
+
+    h.code()->setFocus();
+    QTest::keyClick(h.code(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(h.code(), Qt::Key_Tab);
     QVERIFY(h.code()->toPlainText().endsWith(u'\t'));
     QCOMPARE(focusName(), u"RichEdit_Code"_s);
+    QVERIFY(!h.code()->readOnlyView());
 
     QTest::keyClick(h.code(), Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(focusName(), u"SpeedButton_Change"_s);
