@@ -1,6 +1,6 @@
 vantelle_add_bench(NAME bench_help
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/help_chm.cpp
-  LIBRARIES vantelle_help)
+  LIBRARIES vantelle_help vantelle_help_reader)
 target_compile_definitions(bench_help PRIVATE VANTELLE_RUN_DIR="${VANTELLE_RUN_DIR}")
 add_dependencies(bench_help vantelle_ghelp)
 

@@ -1,12 +1,11 @@
 #include "startup.h"
 
-#include <QIcon>
 #include <QWidget>
 
 #include "application.h"
 #include "platform/seam.h"
 #include "ui/form_main.h"
-#include "ui/skinresources.h"
+#include "ui/skinpictures.h"
 
 namespace vantelle::app {
 
@@ -16,8 +15,7 @@ void configureApplication(Application &app, platform::Seam &seam)
     QApplication::setApplicationName(QStringLiteral("Vantelle"));
     // No display name: the X11 and Wayland plug-ins would append it to every caption
     // ("警告 — Vantellev3.6"), and the captions are the program's own texts.
-    ui::registerSkinResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/app_icon.png")));
+    QApplication::setWindowIcon(ui::applicationIcon());
     // The desktop entry's name: Wayland's app id, the menu entry the window belongs to.
     QGuiApplication::setDesktopFileName(QStringLiteral(VANTELLE_APP_ID));
     substituteFonts();

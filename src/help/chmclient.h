@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "chmservice.h"
+#include "chmwire.h"
 #include "sitemap.h"
 
 class QProcess;

@@ -1,13 +1,12 @@
 #include "categorymodel.h"
 
-#include "sharpskin.h"
+#include "skinpictures.h"
 
 namespace vantelle::ui {
 
 CategoryModel::CategoryModel(QObject *parent)
     : QAbstractListModel(parent)
-    , m_icons { sharpSkinIcon(QStringLiteral(":/skin/list_plain_effect.png")),
-        sharpSkinIcon(QStringLiteral(":/skin/list_wizard_effect.png")) }
+    , m_icons { skinIcon(SkinPicture::ListPlainEffect), skinIcon(SkinPicture::ListWizardEffect) }
 {
 }
 

@@ -4,10 +4,9 @@
 #include "designfont.h"
 #include "platform/focusreturn.h"
 #include "settings.h"
-#include "sharpskin.h"
 #include "skininput.h"
 #include "skinpalette.h"
-#include "skinresources.h"
+#include "skinpictures.h"
 #include "ui_form_about.h"
 
 namespace vantelle::ui {
@@ -21,10 +20,9 @@ TForm_About::TForm_About(platform::Seam &seam, QWidget *mainWindow)
     , m_mainWindow(mainWindow)
 {
     Form_About = this;
-    registerSkinResources();
     m_ui->setupUi(this);
+    showSkinPictures(this, aboutWindowPictures());
     applySkinPalette(this);
-    useSharpSkin(this);
     setFixedSize(311, 156);
     setModal(true);
     setFont(mingFont(12));

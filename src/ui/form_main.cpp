@@ -38,10 +38,9 @@
 #include "output/previewfile.h"
 #include "searchpanel.h"
 #include "settings.h"
-#include "sharpskin.h"
 #include "skininput.h"
 #include "skinpalette.h"
-#include "skinresources.h"
+#include "skinpictures.h"
 #include "ui_form_main.h"
 
 namespace vantelle::ui {
@@ -88,10 +87,9 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
     , m_seam(seam)
 {
     Form_Main = this;
-    registerSkinResources();
     m_ui->setupUi(this);
+    showSkinPictures(this, mainWindowPictures());
     applySkinPalette(this);
-    useSharpSkin(this);
     setFixedSize(700, 507);
     applyDesignLook();
     buildMenus();

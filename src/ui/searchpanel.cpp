@@ -8,6 +8,7 @@
 #include <QListView>
 
 #include "search/indexloader.h"
+#include "skinpictures.h"
 
 namespace vantelle::ui {
 
@@ -15,8 +16,7 @@ using search::SearchIndex;
 
 SearchModel::SearchModel(QObject *parent)
     : QAbstractListModel(parent)
-    , m_icons { QIcon(QStringLiteral(":/skin/imagelist3_0.png")),
-        QIcon(QStringLiteral(":/skin/imagelist3_1.png")) }
+    , m_icons { skinIcon(SkinPicture::ListPlainEffect), skinIcon(SkinPicture::ListWizardEffect) }
 {
 }
 

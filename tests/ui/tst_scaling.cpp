@@ -1,15 +1,20 @@
 // The main window on a scaled screen (the suite runs once per QT_SCALE_FACTOR): it keeps
 // its design size in device-independent pixels, its skin pictures and glyphs come at the
-// screen's pixels, and its pixel-sized fonts scale with it.
+// screen's pixels, and its pixel-sized fonts scale with it. The pictures, linked in
+// decoded, look as the PNG files decoded the ordinary way would.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QtTest>
 
 #include "ui/form_about.h"
+#include "ui/skinpictures.h"
 #include "windowharness.h"
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(vantelle::ui::SkinPicture)
 
 class TestScaling : public QObject
 {
@@ -22,6 +27,10 @@ private Q_SLOTS:
     void skinPicturesAreSharp();
     void glyphsAreSharp();
     void pixelFontsScale();
+    void windowsLookAsFromPngFiles_data();
+    void windowsLookAsFromPngFiles();
+    void iconsLookAsFromPngFiles_data();
+    void iconsLookAsFromPngFiles();
 
 private:
     qreal m_ratio = 1.0;
@@ -42,6 +51,33 @@ int inkRows(const QImage &image)
         }
     }
     return rows;
+}
+
+QString pngPath(vantelle::ui::SkinPicture picture, bool sharp)
+{
+    return u":/skin/"_s + vantelle::ui::skinPictureName(picture) + (sharp ? u"@2x"_s : QString())
+        + u".png"_s;
+}
+
+// The pictures as the design files and the 2x image lookup gave them, from the PNG files:
+// on a scaled screen a label's 2x picture brought to the screen's pixels, an icon's 2x
+// picture alone.
+QPixmap pngPixmap(vantelle::ui::SkinPicture picture, qreal ratio)
+{
+    if (ratio <= 1.0)
+        return QPixmap(pngPath(picture, false));
+    const QSize plain = QImage(pngPath(picture, false)).size();
+    QImage sharp(pngPath(picture, true));
+    const QSize pixels = (QSizeF(plain) * ratio).toSize();
+    if (sharp.size() != pixels)
+        sharp = sharp.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    sharp.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(sharp);
+}
+
+QIcon pngIcon(vantelle::ui::SkinPicture picture, qreal ratio)
+{
+    return QIcon(pngPath(picture, ratio > 1.0));
 }
 
 } // namespace
@@ -122,6 +158,69 @@ void TestScaling::pixelFontsScale()
     const int rows = inkRows(label->grab().toImage());
     QVERIFY2(rows >= qFloor(9 * m_ratio) && rows <= qCeil(14 * m_ratio),
         qPrintable(QString::number(rows)));
+}
+
+void TestScaling::windowsLookAsFromPngFiles_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("main") << u"main"_s;
+    QTest::newRow("About") << u"about"_s;
+}
+
+void TestScaling::windowsLookAsFromPngFiles()
+{
+    QFETCH(QString, window);
+    WindowHarness h;
+    h.open();
+    vantelle::ui::TForm_About about(h.seam, h.window.get());
+    const bool main = window == u"main";
+    QWidget *owner = main ? static_cast<QWidget *>(h.window.get()) : &about;
+    const auto places
+        = main ? vantelle::ui::mainWindowPictures() : vantelle::ui::aboutWindowPictures();
+    const QImage linked = owner->grab().toImage();
+    const qreal ratio = owner->devicePixelRatioF();
+    for (const auto &place : places) {
+        QObject *object = owner->findChild<QObject *>(QLatin1String(place.object));
+        if (auto *label = qobject_cast<QLabel *>(object))
+            label->setPixmap(pngPixmap(place.picture, ratio));
+        else if (auto *button = qobject_cast<QAbstractButton *>(object))
+            button->setIcon(pngIcon(place.picture, ratio));
+        else if (auto *action = qobject_cast<QAction *>(object))
+            action->setIcon(pngIcon(place.picture, ratio));
+        else
+            QFAIL(place.object);
+    }
+    QCOMPARE(owner->grab().toImage(), linked);
+}
+
+void TestScaling::iconsLookAsFromPngFiles_data()
+{
+    QTest::addColumn<vantelle::ui::SkinPicture>("picture");
+    for (int i = 0; i < vantelle::ui::SkinPictureCount; ++i) {
+        const auto picture = vantelle::ui::SkinPicture(i);
+        QTest::newRow(vantelle::ui::skinPictureName(picture).data()) << picture;
+    }
+}
+
+// The list's and menus' icons, enabled and disabled, and the program's icon.
+void TestScaling::iconsLookAsFromPngFiles()
+{
+    QFETCH(vantelle::ui::SkinPicture, picture);
+    const QSize size = vantelle::ui::skinImage(picture).size();
+    const QIcon linked = vantelle::ui::skinIcon(picture);
+    const QIcon png = pngIcon(picture, m_ratio);
+    for (const QIcon::Mode mode : { QIcon::Normal, QIcon::Disabled }) {
+        QCOMPARE(linked.pixmap(size, m_ratio, mode).toImage(),
+            png.pixmap(size, m_ratio, mode).toImage());
+    }
+    if (picture == vantelle::ui::SkinPicture::AppIcon) {
+        const QIcon app = vantelle::ui::applicationIcon();
+        const QIcon file(pngPath(picture, false)); // with its 2x file on scaled screens
+        QCOMPARE(app.availableSizes(), file.availableSizes());
+        for (const int extent : { 16, 32, 48, 64, 128 })
+            QCOMPARE(app.pixmap(QSize(extent, extent)).toImage(),
+                file.pixmap(QSize(extent, extent)).toImage());
+    }
 }
 
 QTEST_MAIN(TestScaling)

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "ui/skinpictures.h"
 #include "windowharness.h"
 
 using namespace Qt::StringLiterals;
@@ -184,9 +185,10 @@ void TestSearch::wizardStarts()
     s.startSearch();
     s.type(u"橫幅"_s);
     QCOMPARE(s.rows(), QStringList { u"精靈特效 › 橫幅精靈"_s });
-    QCOMPARE(
-        s.results()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey() != 0,
-        true);
+    // The effect list's wizard icon.
+    const QIcon icon = s.results()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+    QCOMPARE(icon.pixmap(16).toImage(),
+        vantelle::ui::skinIcon(vantelle::ui::SkinPicture::ListWizardEffect).pixmap(16).toImage());
     QTest::keyClick(s.field(), Qt::Key_Return);
     QVERIFY(s.h.window->currentIsWizard());
     QVERIFY(s.h.window->pluginSlot().shown());
