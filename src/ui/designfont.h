@@ -1,16 +1,21 @@
 #pragma once
 
 #include <QFont>
+#include <QFontDatabase>
 
 namespace vantelle::ui {
 
-// The windows' face, 細明體, at a height in pixels. The installed Ming face is named first:
-// asked for 細明體 alone, fontconfig first looked for fallbacks of a family it does not
-// have (a tenth of start-up) before the substitution set at start-up applied.
+// The windows' face, 細明體, at a height in pixels. The installed Ming face is named when
+// there is one: asked for 細明體, fontconfig first looked for a family it does not have (a
+// tenth of start-up) before the substitution set at start-up applied. One family only: a
+// second one makes Qt sort fontconfig's whole fallback list for every size it loads.
 inline QFont mingFont(int pixels)
 {
-    QFont font;
-    font.setFamilies({ QStringLiteral("AR PL UMing TW"), QStringLiteral("細明體") });
+    static const QString family = [] {
+        const QString installed = QStringLiteral("AR PL UMing TW");
+        return QFontDatabase::hasFamily(installed) ? installed : QStringLiteral("細明體");
+    }();
+    QFont font(family);
     font.setPixelSize(pixels);
     return font;
 }

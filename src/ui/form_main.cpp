@@ -87,6 +87,9 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
     , m_seam(seam)
 {
     Form_Main = this;
+    // Set before the children exist, so that each is built in the design face: none
+    // lays out or loads the default face first only to do it again.
+    setFont(mingFont(12));
     m_ui->setupUi(this);
     showSkinPictures(this, mainWindowPictures());
     applySkinPalette(this);
@@ -124,7 +127,6 @@ TForm_Main::~TForm_Main()
 
 void TForm_Main::applyDesignLook()
 {
-    setFont(mingFont(12));
     setWindowTitle(programTitle());
 
     auto *splitter = m_ui->Splitter_Mid;
