@@ -53,8 +53,6 @@ CodeBox::CodeBox(QWidget *parent)
     // focuses the box.
     m_view->setFocusPolicy(Qt::ClickFocus);
     m_view->setFocusProxy(this);
-    // Both viewports start at the box's contents corner, so positions need no mapping.
-    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     // The editor knows words: it takes the text and the click.
     connect(m_view, &CodeView::doubleClicked, this, [this](const QPoint &point) {
         makeEditable();
@@ -68,6 +66,8 @@ CodeBox::CodeBox(QWidget *parent)
         QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, {}, {});
         QCoreApplication::sendEvent(viewport(), &release);
     });
+    // Both viewports start at the box's contents corner, so positions need no mapping.
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (contextMenuPolicy() == Qt::CustomContextMenu)
             Q_EMIT customContextMenuRequested(pos);
