@@ -84,11 +84,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(row.caption == big5::decode(RecordDisplayName(record)));
     }
 
-    // Every record the reader would find lies within the rows shown.
+    // Every record the reader would find lies within the rows shown, or past the most
+    // rows a list shows, where it is counted.
     if (const profile::ProfileFile::Section *s = file.section(section)) {
         for (const profile::ProfileFile::Entry &e : s->entries) {
             const EffectNumber n = keyNumber(e.key, section);
-            if (n >= 1 && n <= count && file.entry(section, e.key) == &e)
+            if (n < 1 || n > count || file.entry(section, e.key) != &e)
+                continue;
+            if (n > CategoryListing::MaxRows)
+                FUZZ_CHECK(listing.recordsBeyondRows() > 0);
+            else
                 FUZZ_CHECK(n <= listing.rowCount());
         }
     }
