@@ -13,6 +13,7 @@
 
 #include "benchmain.h"
 #include "catalogue/big5.h"
+#include "paintcounter.h"
 #include "ui/codebox.h"
 #include "ui/codehighlighter.h"
 #include "ui/codeview.h"
@@ -72,25 +73,7 @@ QString grouped(QString text)
     return text;
 }
 
-// Counts the paints a widget gets: a benchmark that paints nothing measures nothing.
-class PaintCounter final : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget)
-        : QObject(widget)
-    {
-        widget->installEventFilter(this);
-    }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
+using vantelle::bench::PaintCounter;
 
 void report(benchmark::State &state, double shown, double alone)
 {

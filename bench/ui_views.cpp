@@ -22,6 +22,7 @@
 #include "catalogue/category.h"
 #include "catalogue/listing.h"
 #include "fakeseam.h"
+#include "paintcounter.h"
 #include "ui/codebox.h"
 #include "ui/codeview.h"
 #include "ui/form_main.h"
@@ -193,25 +194,7 @@ struct Catalogue
     }
 };
 
-// Counts the paint events a widget gets, to prove that the timed part painted.
-class PaintCounter final : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget)
-        : QObject(widget)
-    {
-        widget->installEventFilter(this);
-    }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
+using vantelle::bench::PaintCounter;
 
 // Runs the event loop until the widget has painted since `before` paints: a change shows in
 // a second pass at the latest (the list lays its rows out in a timer, then paints), so
