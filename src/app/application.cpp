@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include <exception>
+#include <mutex>
 
 #include "platform/seam.h"
 #include "ui/form_main.h"
@@ -30,12 +31,40 @@ bool Application::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
+namespace {
+
+// Qt's texts, read at the first lookup: the window shows none of them when it opens, so
+// start-up does not page the file in.
+class QtTextsOnFirstUse final : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char *context, const char *source, const char *disambiguation,
+        int n) const override
+    {
+        std::call_once(m_loadOnce, [this] {
+            m_loaded = m_texts.load(QLocale(QLocale::Chinese, QLocale::Taiwan),
+                QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        });
+        return m_loaded ? m_texts.translate(context, source, disambiguation, n) : QString();
+    }
+    // Not known before the first lookup; a translator without texts gives none.
+    bool isEmpty() const override { return false; }
+
+private:
+    mutable std::once_flag m_loadOnce;
+    mutable QTranslator m_texts;
+    mutable bool m_loaded = false;
+};
+
+} // namespace
+
 void Application::installTranslations()
 {
-    m_qtTexts = new QTranslator(this);
-    if (m_qtTexts->load(QLocale(QLocale::Chinese, QLocale::Taiwan), QStringLiteral("qtbase"),
-            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(m_qtTexts);
+    m_qtTexts = new QtTextsOnFirstUse(this);
+    installTranslator(m_qtTexts);
 }
 
 void Application::ShowException(const QString &message)

@@ -1,6 +1,7 @@
 #include "form_main.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCursor>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QSplitterHandle>
 #include <QToolButton>
 
+#include <optional>
 #include <utility>
 
 #include "accessiblenames.h"
@@ -53,6 +55,27 @@ const QString Warning = QStringLiteral("警告");
 const QString LoadFailed = QStringLiteral("加載該特效失敗！");
 constexpr int DesignListWidth = 185;
 
+// The code box's editor lays out a first, empty document in the application's face while
+// it is built, before it takes the window's face: that alone loaded a second font file and
+// sorted fontconfig's fallbacks for it. For the time the children are built the
+// application's face is the design face; the application's own is back before anything is
+// shown, and every widget resolves its face as before.
+class DesignFaceWhileBuilding
+{
+public:
+    explicit DesignFaceWhileBuilding(const QFont &design)
+        : m_saved(QApplication::font())
+    {
+        QApplication::setFont(design.resolve(m_saved));
+    }
+    ~DesignFaceWhileBuilding() { QApplication::setFont(m_saved); }
+    DesignFaceWhileBuilding(const DesignFaceWhileBuilding &) = delete;
+    DesignFaceWhileBuilding &operator=(const DesignFaceWhileBuilding &) = delete;
+
+private:
+    const QFont m_saved;
+};
+
 } // namespace
 
 QString programTitle()
@@ -90,6 +113,7 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
     // Set before the children exist, so that each is built in the design face: none
     // lays out or loads the default face first only to do it again.
     setFont(mingFont(12));
+    std::optional<DesignFaceWhileBuilding> designFace(std::in_place, font());
     m_ui->setupUi(this);
     showSkinPictures(this, mainWindowPictures());
     applySkinPalette(this);
@@ -112,6 +136,7 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
     m_fontChoice.font.setPixelSize(11);
     m_fontChoice.color = palette().color(QPalette::WindowText);
     wireHandlers();
+    designFace.reset();
 
     if (const QScreen *screen = this->screen(); screen && canPlaceWindows())
         move(screen->availableGeometry().center() - rect().center());
