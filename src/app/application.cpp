@@ -40,13 +40,13 @@ class QtTextsOnFirstUse final : public QTranslator
 public:
     using QTranslator::QTranslator;
 
-    QString translate(const char *context, const char *source, const char *disambiguation,
-        int n) const override
+    QString translate(
+        const char *context, const char *source, const char *disambiguation, int n) const override
     {
         std::call_once(m_loadOnce, [this] {
-            m_loaded = m_texts.load(QLocale(QLocale::Chinese, QLocale::Taiwan),
-                QStringLiteral("qtbase"), QStringLiteral("_"),
-                QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+            m_loaded
+                = m_texts.load(QLocale(QLocale::Chinese, QLocale::Taiwan), QStringLiteral("qtbase"),
+                    QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
         });
         return m_loaded ? m_texts.translate(context, source, disambiguation, n) : QString();
     }

@@ -98,6 +98,8 @@ public:
 
     QByteArray definition() const
     {
+        if (m_count == 0)
+            return {}; // no empty arrays in C++
         return "alignas(64) " + m_attributes + "const quint32 " + m_name + "[] = {\n" + m_text
             + "};\n\n";
     }
@@ -125,10 +127,15 @@ bool writeIfChanged(const QString &path, const QByteArray &bytes)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s SKIN_QRC SKIN_2X_DIR PIXELS_CPP LIST_H\n", argv[0]);
+    if (argc != 5 && argc != 6) {
+        std::fprintf(
+            stderr, "usage: %s SKIN_QRC SKIN_2X_DIR PIXELS_CPP LIST_H [LATER,...]\n", argv[0]);
         return 2;
     }
+    // Pictures that no window shows at start-up (the About window's): their design-size
+    // pixels go with the 2x ones, so that the start-up pictures lie on fewer pages.
+    const QStringList later
+        = argc == 6 ? QString::fromLatin1(argv[5]).split(u',', Qt::SkipEmptyParts) : QStringList();
     const QString qrc = QFile::decodeName(argv[1]);
     const QDir sharpDir(QFile::decodeName(argv[2]));
     const QStringList files = listedFiles(qrc);
@@ -142,6 +149,7 @@ int main(int argc, char *argv[])
     // mapping, so they stay out of memory until a scaled screen shows them.
     PixelBlob plainPixels("PlainPixels", "");
     PixelBlob sharpPixels("SharpPixels", "VANTELLE_SKIN_2X_SECTION ");
+    PixelBlob laterPixels("LaterPixels", "VANTELLE_SKIN_2X_SECTION ");
     QByteArray table = "} // namespace\n\n"
                        "const SkinPictureData SkinPictureTable[SkinPictureCount] = {\n";
     QByteArray names
@@ -164,9 +172,10 @@ int main(int argc, char *argv[])
         plain = plain.convertToFormat(format);
         sharp = sharp.convertToFormat(format);
         const QByteArray name = stem.toLatin1();
+        PixelBlob &design = later.contains(stem) ? laterPixels : plainPixels;
         table += "    { \"" + name + "\", " + (format == QImage::Format_RGB32 ? "false" : "true")
             + ",\n      { " + QByteArray::number(plain.width()) + ", "
-            + QByteArray::number(plain.height()) + ", " + plainPixels.append(name, plain)
+            + QByteArray::number(plain.height()) + ", " + design.append(name, plain)
             + " },\n      { " + QByteArray::number(sharp.width()) + ", "
             + QByteArray::number(sharp.height()) + ", " + sharpPixels.append(name, sharp)
             + " } },\n";
@@ -186,7 +195,7 @@ int main(int argc, char *argv[])
           "#endif\n\n"
           "namespace vantelle::ui {\n\n"
           "namespace {\n\n"
-        + plainPixels.definition() + sharpPixels.definition();
+        + plainPixels.definition() + laterPixels.definition() + sharpPixels.definition();
 
     const QString source = QFile::decodeName(argv[3]);
     const QString header = QFile::decodeName(argv[4]);
