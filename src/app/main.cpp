@@ -3,12 +3,14 @@
 #include "application.h"
 #include "firstpaintexit.h"
 #include "folders/folders.h"
+#include "fontwarmup.h"
 #include "platform/qtseam.h"
 #include "startup.h"
 #include "ui/form_main.h"
 
 int main(int argc, char *argv[])
 {
+    vantelle::app::FontconfigWarmUp fontconfig;
     const bool quitAfterFirstPaint = vantelle::app::QuitAfterFirstPaint::asked();
     // Scale by 1.25 or 1.5 as the screen asks (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS,
     // Xft.dpi), not rounded to 1 or 2.
@@ -19,6 +21,7 @@ int main(int argc, char *argv[])
     try {
         vantelle::app::configureApplication(app, seam);
         const vantelle::Folders folders = vantelle::Folders::ofApplication();
+        fontconfig.join(); // the window's first font comes next
         vantelle::ui::TForm_Main mainWindow(folders, seam);
         if (quitAfterFirstPaint)
             new vantelle::app::QuitAfterFirstPaint(&mainWindow);
