@@ -391,7 +391,10 @@ void CodeView::paintEvent(QPaintEvent *)
 void CodeView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    updateScrollBar();
+    // A range still to be worked out for a new text follows in idle time, at the size the
+    // view has by then.
+    if (m_rangeExact)
+        updateScrollBar();
 }
 
 void CodeView::changeEvent(QEvent *event)
