@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
@@ -79,15 +80,21 @@ void CodeBox::setPlainText(const QString &text)
     if (text.size() < LongText) {
         m_viewing = false;
         m_view->hide();
+        verticalScrollBar()->setUpdatesEnabled(true);
         m_view->setText(QString());
         QPlainTextEdit::setPlainText(text);
         return;
     }
     QPlainTextEdit::setPlainText(QString());
+    // The editor's scroll bar policy, so that one always shown is there from the start
+    // rather than from a queued call that lays the view out again.
+    m_view->setVerticalScrollBarPolicy(verticalScrollBarPolicy());
     m_view->setText(text);
     m_view->setGeometry(contentsRect());
     m_view->raise();
     m_view->show();
+    // The view's own covers it: painting it would cost as much as a few lines of code.
+    verticalScrollBar()->setUpdatesEnabled(false);
     m_viewing = true;
 }
 
@@ -148,6 +155,7 @@ void CodeBox::makeEditable()
     m_view->handOver(*this, groupedLines(m_view->text()));
     m_viewing = false;
     m_view->hide();
+    verticalScrollBar()->setUpdatesEnabled(true);
     m_view->setText(QString());
 }
 

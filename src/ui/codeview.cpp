@@ -117,6 +117,8 @@ void CodeView::setText(const QString &text)
     m_rangeExact = false;
     m_fill->stop();
     verticalScrollBar()->setRange(0, int(lineCount() - 1));
+    // The page needs no layout: the slider has its size from the first paint on.
+    verticalScrollBar()->setPageStep(pageLines());
     verticalScrollBar()->setValue(0);
     viewport()->update();
 }
@@ -332,10 +334,13 @@ void CodeView::handOver(QPlainTextEdit &editor, const QString &editorText) const
     }
 }
 
+int CodeView::pageLines() const
+{
+    return std::max(1, viewport()->height() / std::max(1, fontMetrics().lineSpacing()));
+}
+
 void CodeView::updateScrollBar()
 {
-    const int lineHeight = std::max(1, fontMetrics().lineSpacing());
-    const int page = std::max(1, viewport()->height() / lineHeight);
     // As in the editor, the last line can go no higher than the bottom of a full page.
     qsizetype last = lineCount() - 1;
     qreal filled = 2 * Margin;
@@ -349,7 +354,7 @@ void CodeView::updateScrollBar()
         --last;
     }
     verticalScrollBar()->setRange(0, int(std::max<qsizetype>(0, last + (last > 0))));
-    verticalScrollBar()->setPageStep(page);
+    verticalScrollBar()->setPageStep(pageLines());
     verticalScrollBar()->setSingleStep(1);
     m_rangeExact = true;
 }
@@ -391,7 +396,10 @@ void CodeView::paintEvent(QPaintEvent *)
 void CodeView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    updateScrollBar();
+    // A range still to be worked out for a new text follows in idle time, at the size the
+    // view has by then.
+    if (m_rangeExact)
+        updateScrollBar();
 }
 
 void CodeView::changeEvent(QEvent *event)

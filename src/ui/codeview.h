@@ -93,6 +93,7 @@ private:
     void fillStates();
     void layoutLine(QTextLayout &layout, qsizetype line, bool coloured = true);
     void updateScrollBar();
+    int pageLines() const;
     qreal topOffset() const;
     void setMouseSelection() const;
 

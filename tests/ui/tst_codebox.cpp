@@ -264,6 +264,8 @@ void TestCodeBox::longTextWaitsForTheFirstEdit()
 
     QVERIFY(!h.code()->readOnlyView());
     QVERIFY(!view->isVisible());
+    // The editor's scroll bar, left undrawn under the view's, is drawn again.
+    QVERIFY(h.code()->verticalScrollBar()->updatesEnabled());
     QCOMPARE(h.code()->toPlainText(), QString(expected).insert(caret, u'z'));
     QCOMPARE(h.code()->textCursor().position(), caret + 1);
     // No jump: line 500 is still the top line.

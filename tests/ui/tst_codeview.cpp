@@ -27,6 +27,8 @@ private Q_SLOTS:
     void colouringCarriesStateAcrossCheckpoints();
     void farLinesColouredFromIdleTime();
     void editKeyIsPassedOn();
+    void scrollRangeFollowsTheSize_data();
+    void scrollRangeFollowsTheSize();
     void handOverKeepsCaretAndScroll_data();
     void handOverKeepsCaretAndScroll();
 };
@@ -157,6 +159,40 @@ void TestCodeView::editKeyIsPassedOn()
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.front().front().value<qsizetype>(), qsizetype(5));
     QCOMPARE(view.toPlainText(), u"abc\ndef\n"_s);
+}
+
+void TestCodeView::scrollRangeFollowsTheSize_data()
+{
+    QTest::addColumn<bool>("settledFirst");
+    QTest::newRow("resized before the range is worked out") << false;
+    QTest::newRow("resized after") << true;
+}
+
+void TestCodeView::scrollRangeFollowsTheSize()
+{
+    // A view resized while its range is still to be worked out ends with the range of one
+    // shown at that size from the start: the last line at the bottom of a full page.
+    QFETCH(bool, settledFirst);
+    QString text;
+    for (int i = 0; i < 500; ++i)
+        text += u"<p>第 %1 行</p>%2\r\n"_s.arg(i).arg(QString(i % 5 * 31, u'x'));
+    CodeView fresh;
+    fresh.resize(300, 200);
+    fresh.setText(text);
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QTRY_VERIFY(fresh.verticalScrollBar()->maximum() < fresh.lineCount() - 1);
+
+    CodeView view;
+    view.resize(500, 400);
+    view.setText(text);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    if (settledFirst)
+        QTRY_VERIFY(view.verticalScrollBar()->maximum() < view.lineCount() - 1);
+    view.resize(300, 200);
+    QTRY_COMPARE(view.verticalScrollBar()->maximum(), fresh.verticalScrollBar()->maximum());
+    QCOMPARE(view.verticalScrollBar()->pageStep(), fresh.verticalScrollBar()->pageStep());
 }
 
 void TestCodeView::handOverKeepsCaretAndScroll_data()
