@@ -27,6 +27,7 @@
 #include "codehighlighter.h"
 #include "coolbarbands.h"
 #include "designfont.h"
+#include "effectdelegate.h"
 #include "encodingmenu.h"
 #include "flatmenustyle.h"
 #include "folders/nocase.h"
@@ -99,6 +100,7 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
 
     m_model = new CategoryModel(this);
     m_ui->ListView_JspName->setModel(m_model);
+    m_ui->ListView_JspName->setItemDelegate(new EffectDelegate(m_ui->ListView_JspName));
 
     m_categoryButtons = new QButtonGroup(this);
     m_categoryButtons->setExclusive(true);
