@@ -106,7 +106,9 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
     m_categoryButtons->setExclusive(true);
     for (int c = 0; c < CategoryCount; ++c) {
         const char *name = categoryInfo(EffectCategory(c)).buttonName;
-        m_categoryButtons->addButton(findChild<QToolButton *>(QLatin1String(name)), c);
+        auto *button = findChild<QToolButton *>(QLatin1String(name));
+        m_categoryButtons->addButton(button, c);
+        button->installEventFilter(this);
     }
 
     m_ui->RichEdit_Code->setPlainText(welcomeText());
@@ -307,6 +309,18 @@ void TForm_Main::wireHandlers()
 
 bool TForm_Main::eventFilter(QObject *watched, QEvent *event)
 {
+    // A button paints itself at once on press and on click, each a pass of its own to the
+    // screen before the category even loads; the look is the same when it comes with the
+    // new list's pass.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && m_categoryButtons->id(qobject_cast<QAbstractButton *>(watched)) >= 0) {
+        auto *button = static_cast<QWidget *>(watched);
+        if (button->updatesEnabled()) {
+            button->setUpdatesEnabled(false);
+            QMetaObject::invokeMethod(
+                button, [button] { button->setUpdatesEnabled(true); }, Qt::QueuedConnection);
+        }
+    }
     // The list reports its click after the selection has followed the press.
     if (watched == m_ui->ListView_JspName->viewport()
         && (event->type() == QEvent::MouseButtonPress
