@@ -29,6 +29,7 @@
 #include "codehighlighter.h"
 #include "coolbarbands.h"
 #include "designfont.h"
+#include "effectdelegate.h"
 #include "encodingmenu.h"
 #include "flatmenustyle.h"
 #include "folders/nocase.h"
@@ -123,12 +124,15 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
 
     m_model = new CategoryModel(this);
     m_ui->ListView_JspName->setModel(m_model);
+    m_ui->ListView_JspName->setItemDelegate(new EffectDelegate(m_ui->ListView_JspName));
 
     m_categoryButtons = new QButtonGroup(this);
     m_categoryButtons->setExclusive(true);
     for (int c = 0; c < CategoryCount; ++c) {
         const char *name = categoryInfo(EffectCategory(c)).buttonName;
-        m_categoryButtons->addButton(findChild<QToolButton *>(QLatin1String(name)), c);
+        auto *button = findChild<QToolButton *>(QLatin1String(name));
+        m_categoryButtons->addButton(button, c);
+        button->installEventFilter(this);
     }
 
     m_ui->RichEdit_Code->setPlainText(welcomeText());
@@ -330,6 +334,18 @@ void TForm_Main::wireHandlers()
 
 bool TForm_Main::eventFilter(QObject *watched, QEvent *event)
 {
+    // A button paints itself at once on press and on click, each a pass of its own to the
+    // screen before the category even loads; the look is the same when it comes with the
+    // new list's pass.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && m_categoryButtons->id(qobject_cast<QAbstractButton *>(watched)) >= 0) {
+        auto *button = static_cast<QWidget *>(watched);
+        if (button->updatesEnabled()) {
+            button->setUpdatesEnabled(false);
+            QMetaObject::invokeMethod(
+                button, [button] { button->setUpdatesEnabled(true); }, Qt::QueuedConnection);
+        }
+    }
     // The list reports its click after the selection has followed the press.
     if (watched == m_ui->ListView_JspName->viewport()
         && (event->type() == QEvent::MouseButtonPress
