@@ -6,9 +6,11 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSplitter>
 #include <QSplitterHandle>
@@ -123,6 +125,7 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
     buildMenus();
 
     m_model = new CategoryModel(this);
+    m_listScrollBarPolicy = m_ui->ListView_JspName->verticalScrollBarPolicy();
     m_ui->ListView_JspName->setModel(m_model);
     m_ui->ListView_JspName->setItemDelegate(new EffectDelegate(m_ui->ListView_JspName));
 
@@ -346,6 +349,11 @@ bool TForm_Main::eventFilter(QObject *watched, QEvent *event)
                 button, [button] { button->setUpdatesEnabled(true); }, Qt::QueuedConnection);
         }
     }
+    if (watched == m_ui->ListView_JspName->viewport() && event->type() == QEvent::Resize) {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->size().height() != resize->oldSize().height())
+            placeListScrollBar();
+    }
     // The list reports its click after the selection has followed the press.
     if (watched == m_ui->ListView_JspName->viewport()
         && (event->type() == QEvent::MouseButtonPress
@@ -399,9 +407,28 @@ void TForm_Main::LoadCategory(EffectCategory category)
     m_ui->Label_JspNumber->setText(listing.labelText());
     m_ui->Label_JspNumber->adjustSize();
     m_model->setListing(std::move(listing));
+    placeListScrollBar();
     // Refilling clears the selection: the list reports that change, so the first row
     // selected in the new list is handled even when its number was the last one handled.
     ListView_JspNameChange();
+}
+
+// The list lays a refill out later, in a timer. With the scroll bar already in place when
+// the rows will need it, that layout does not also show the bar, narrow the viewport and
+// count the scroll range a second time. Needed by the list's own rule: uniform rows, one
+// column, no grid, so the rows' height against the viewport's, whatever its width.
+void TForm_Main::placeListScrollBar()
+{
+    QListView *list = m_ui->ListView_JspName;
+    const int rows = m_model->rowCount();
+    bool needed = false;
+    if (rows > 0 && window()->isVisible()) {
+        // The list sizes every row as its last one.
+        const qint64 pitch = list->sizeHintForRow(rows - 1) + list->spacing();
+        needed = rows * pitch > list->viewport()->height();
+    }
+    // Before the window shows, the list's size is not yet its own: it decides for itself.
+    list->setVerticalScrollBarPolicy(needed ? Qt::ScrollBarAlwaysOn : m_listScrollBarPolicy);
 }
 
 int TForm_Main::selectedRow() const

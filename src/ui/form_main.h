@@ -83,6 +83,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void placeListScrollBar();
     void buildMenus();
     void wireHandlers();
     void applyDesignLook();
@@ -125,6 +126,7 @@ private:
     TForm_About *m_about = nullptr;
     std::unique_ptr<TForm_About> m_ownAbout;
     settings::UserSettings m_settings;
+    Qt::ScrollBarPolicy m_listScrollBarPolicy = Qt::ScrollBarAsNeeded; // as designed
     bool m_listPressed = false; // a left press on the list awaits its release
     QString m_lastSaveName; // the save dialog offers it again
     platform::FontChoice m_fontChoice; // the font dialog's own font
