@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextOption>
 #include <QTimer>
 
@@ -81,6 +83,85 @@ QChar *copyLines(
     return out;
 }
 
+// The view's scroll bar keeps what the style drew: a view shown again over the editor
+// would otherwise have the bar drawn again, at the cost of a few lines of code. The kept
+// picture is used only while the bar would be drawn alike and only if it is opaque, so that
+// drawing it gives the same pixels.
+class KeptScrollBar final : public QScrollBar
+{
+public:
+    KeptScrollBar()
+        : QScrollBar(Qt::Vertical)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        // Hovered or pressed, the bar shows which part is: the style draws it then.
+        if (underMouse() || isSliderDown() || QGuiApplication::mouseButtons() != Qt::NoButton) {
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        // As QScrollBar draws itself with no part hovered or pressed.
+        option.subControls = QStyle::SC_All;
+        option.activeSubControls = QStyle::SC_None;
+        const qreal ratio = devicePixelRatio();
+        if (!m_opaque || !alike(option) || m_drawn.devicePixelRatio() != ratio) {
+            m_drawn = QPixmap(size() * ratio);
+            m_drawn.setDevicePixelRatio(ratio);
+            m_drawn.fill(Qt::transparent);
+            {
+                QPainter painter(&m_drawn);
+                style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+            }
+            m_opaque = !m_drawn.hasAlphaChannel() || isOpaque(m_drawn.toImage());
+            m_option = option;
+            m_style = style();
+            if (!m_opaque) {
+                QScrollBar::paintEvent(event);
+                return;
+            }
+        }
+        QPainter(this).drawPixmap(0, 0, m_drawn);
+    }
+
+private:
+    static bool isOpaque(const QImage &image)
+    {
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(line[x]) != 255)
+                    return false;
+        }
+        return true;
+    }
+
+    bool alike(const QStyleOptionSlider &o) const
+    {
+        const QStyleOptionSlider &k = m_option;
+        return m_style == style() && o.rect == k.rect && o.state == k.state
+            && o.direction == k.direction && o.palette == k.palette
+            && o.palette.cacheKey() == k.palette.cacheKey() && o.minimum == k.minimum
+            && o.maximum == k.maximum && o.sliderPosition == k.sliderPosition
+            && o.sliderValue == k.sliderValue && o.pageStep == k.pageStep
+            && o.singleStep == k.singleStep && o.orientation == k.orientation
+            && o.upsideDown == k.upsideDown && o.subControls == k.subControls
+            && o.activeSubControls == k.activeSubControls && o.tickPosition == k.tickPosition
+            && o.tickInterval == k.tickInterval && o.notchTarget == k.notchTarget
+            && o.dialWrapping == k.dialWrapping && o.keyboardModifiers == k.keyboardModifiers
+            && o.styleObject == k.styleObject;
+    }
+
+    QPixmap m_drawn;
+    QStyleOptionSlider m_option;
+    const QStyle *m_style = nullptr;
+    bool m_opaque = false;
+};
+
 } // namespace
 
 CodeView::CodeView(QWidget *parent)
@@ -92,6 +173,7 @@ CodeView::CodeView(QWidget *parent)
     for (int t = 1; t < syntax::TokenCount; ++t)
         m_formats[std::size_t(t)].setForeground(tokenColour(syntax::Token(t)));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBar(new KeptScrollBar);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -268,14 +350,20 @@ QList<QTextLayout::FormatRange> CodeView::lineFormats(qsizetype line)
 
 void CodeView::layoutLine(QTextLayout &layout, qsizetype line, bool coloured)
 {
+    layoutLine(layout, line, coloured ? lineFormats(line) : QList<QTextLayout::FormatRange>());
+}
+
+void CodeView::layoutLine(
+    QTextLayout &layout, qsizetype line, const QList<QTextLayout::FormatRange> &formats)
+{
     layout.setText(m_plain.mid(lineStart(line), lineLength(line)));
     layout.setFont(font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTabStopDistance(TabStop);
     layout.setTextOption(option);
-    if (coloured)
-        layout.setFormats(lineFormats(line));
+    if (!formats.isEmpty() || layout.formats().size() != 0)
+        layout.setFormats(formats);
     const qreal width = std::max<qreal>(1, viewport()->width() - 2 * Margin);
     qreal height = 0;
     layout.beginLayout();
@@ -289,6 +377,18 @@ void CodeView::layoutLine(QTextLayout &layout, qsizetype line, bool coloured)
             height += std::ceil(l.leading());
     }
     layout.endLayout();
+}
+
+QTextLayout &CodeView::paintLayout(qsizetype line)
+{
+    // A fresh layout would build its own collection of formats, each resolved to a font
+    // again, for every line drawn; kept, the collection is there for the next line.
+    const QList<QTextLayout::FormatRange> formats = lineFormats(line);
+    std::unique_ptr<QTextLayout> &kept = formats.isEmpty() ? m_plainLayout : m_colouredLayout;
+    if (!kept)
+        kept = std::make_unique<QTextLayout>();
+    layoutLine(*kept, line, formats);
+    return *kept;
 }
 
 qsizetype CodeView::positionAt(const QPoint &point)
@@ -376,8 +476,7 @@ void CodeView::paintEvent(QPaintEvent *)
     qreal top = topOffset();
     for (qsizetype line = firstVisibleLine(); line < lineCount() && top < viewport()->height();
          ++line) {
-        QTextLayout layout;
-        layoutLine(layout, line);
+        QTextLayout &layout = paintLayout(line);
         const qsizetype start = lineStart(line);
         const qsizetype length = lineLength(line);
         QList<QTextLayout::FormatRange> selection;
@@ -405,6 +504,11 @@ void CodeView::resizeEvent(QResizeEvent *event)
 void CodeView::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
+        // The kept formats were resolved against the fonts there were.
+        m_colouredLayout.reset();
+        m_plainLayout.reset();
+    }
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
         updateScrollBar();
         viewport()->update();

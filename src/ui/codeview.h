@@ -6,6 +6,7 @@
 #include <QTextLayout>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "syntax/htmltokenizer.h"
@@ -92,6 +93,11 @@ private:
     void extendStates(std::size_t checkpoints);
     void fillStates();
     void layoutLine(QTextLayout &layout, qsizetype line, bool coloured = true);
+    void layoutLine(
+        QTextLayout &layout, qsizetype line, const QList<QTextLayout::FormatRange> &formats);
+    // The layout a paint draws `line` with, laid out: one kept for coloured lines, whose
+    // formats stay known from line to line and paint to paint, one for plain lines.
+    QTextLayout &paintLayout(qsizetype line);
     void updateScrollBar();
     int pageLines() const;
     qreal topOffset() const;
@@ -103,6 +109,8 @@ private:
     std::vector<syntax::LineState> m_states;
     std::array<QTextCharFormat, syntax::TokenCount> m_formats;
     std::vector<syntax::Span> m_spans;
+    std::unique_ptr<QTextLayout> m_colouredLayout;
+    std::unique_ptr<QTextLayout> m_plainLayout;
     QTimer *m_fill;
     bool m_waiting = false;
     bool m_rangeExact = true;

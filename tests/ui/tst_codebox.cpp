@@ -35,6 +35,8 @@ private Q_SLOTS:
     void farBlocksColouredFromIdleTime();
     void longTextWaitsForTheFirstEdit();
     void doubleClickInTheViewSelectsAWord();
+    void viewDrawsAsTheEditor_data();
+    void viewDrawsAsTheEditor();
     void contextMenuWhereClicked_data();
     void contextMenuWhereClicked();
     void clipboardHoldsPlainTextOnly_data();
@@ -291,6 +293,57 @@ void TestCodeBox::doubleClickInTheViewSelectsAWord()
     word.select(QTextCursor::WordUnderCursor);
     QVERIFY(!word.selectedText().isEmpty());
     QCOMPARE(h.code()->textCursor().selectedText(), word.selectedText());
+}
+
+void TestCodeBox::viewDrawsAsTheEditor_data()
+{
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<bool>("colouring");
+    const QString kerning = u"<p title=\"AVATAR\">WAVE To Ta Yo LTA AWAY</p> Vo fi ff\n"_s;
+    const QString tabs = u"\t<div>\tx\t\ty</div>\n\t\t<b>\tzz</b>\n"_s;
+    const QString cjk = u"<b title=\"時間\">時間 abc 特效</b>中文English混合&amp;文字\n"_s;
+    const QString inWords = u"<a href=x>y</a><i>z</i>&lt;q&gt;<script>var a='時'+1;"
+                            u"/re/g.test(a)</script><style>p{color:red}</style>\n"_s;
+    const QString wrapped = u"<div class=\"%1\">%1</div>\n"_s.arg(QString(300, u'w'));
+    const QString comment = u"<!-- 註解 \n 仍是註解 --> after\r\n"_s;
+    for (const bool colouring : { true, false }) {
+        const char *const suffix = colouring ? "" : ", plain";
+        QTest::addRow("kerning pairs%s", suffix) << kerning << colouring;
+        QTest::addRow("tabs%s", suffix) << tabs << colouring;
+        QTest::addRow("CJK and ASCII%s", suffix) << cjk << colouring;
+        QTest::addRow("colours change inside words%s", suffix) << inWords << colouring;
+        QTest::addRow("wrapped line%s", suffix) << wrapped << colouring;
+        QTest::addRow("comment over lines%s", suffix) << comment << colouring;
+        QTest::addRow("all mixed%s", suffix)
+            << kerning + cjk + tabs + inWords + comment + wrapped << colouring;
+    }
+}
+
+void TestCodeBox::viewDrawsAsTheEditor()
+{
+    // The hand-over to the editor must not be seen: the view draws what the editor does.
+    QFETCH(QString, lines);
+    QFETCH(bool, colouring);
+    WindowHarness h;
+    h.open();
+    if (!colouring)
+        h.trigger("Set_Highlight");
+    QString text;
+    while (text.size() < vantelle::ui::CodeBox::LongText)
+        text += lines;
+    h.code()->clearFocus();
+    h.code()->setPlainText(text);
+    vantelle::ui::CodeView *view = h.code()->readOnlyView();
+    QVERIFY(view);
+    QCOMPARE(!view->lineFormats(0).isEmpty(), colouring);
+    // Twice, so that what the view keeps from one paint to the next is drawn as well.
+    const QImage byView = view->viewport()->grab().toImage();
+    QCOMPARE(view->viewport()->grab().toImage(), byView);
+    h.code()->makeEditable();
+    QVERIFY(!h.code()->readOnlyView());
+    const QImage byEditor = h.code()->viewport()->grab().toImage();
+    QCOMPARE(byView.size(), byEditor.size());
+    QVERIFY(byView == byEditor);
 }
 
 void TestCodeBox::contextMenuWhereClicked_data()

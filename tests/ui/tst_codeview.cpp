@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -27,6 +30,8 @@ private Q_SLOTS:
     void colouringCarriesStateAcrossCheckpoints();
     void farLinesColouredFromIdleTime();
     void editKeyIsPassedOn();
+    void scrollBarDrawnAsTheStyleDrawsIt_data();
+    void scrollBarDrawnAsTheStyleDrawsIt();
     void scrollRangeFollowsTheSize_data();
     void scrollRangeFollowsTheSize();
     void handOverKeepsCaretAndScroll_data();
@@ -159,6 +164,65 @@ void TestCodeView::editKeyIsPassedOn()
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.front().front().value<qsizetype>(), qsizetype(5));
     QCOMPARE(view.toPlainText(), u"abc\ndef\n"_s);
+}
+
+namespace {
+
+// Opens the state a scroll bar draws itself from.
+struct StyleOptionOf : QScrollBar
+{
+    using QScrollBar::initStyleOption;
+};
+
+} // namespace
+
+void TestCodeView::scrollBarDrawnAsTheStyleDrawsIt_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("topLine");
+    QTest::addColumn<bool>("disabled");
+    QTest::newRow("long, at the top") << 30000 << 0 << false;
+    QTest::newRow("long, further down") << 30000 << 12000 << false;
+    QTest::newRow("a few pages, in the middle") << 60 << 20 << false;
+    QTest::newRow("a few pages, disabled") << 60 << 20 << true;
+}
+
+void TestCodeView::scrollBarDrawnAsTheStyleDrawsIt()
+{
+    // The view's scroll bar, drawn again after the view was hidden, looks as a bar the
+    // style draws afresh in the same state.
+    QFETCH(int, lines);
+    QFETCH(int, topLine);
+    QFETCH(bool, disabled);
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += u"<p>第 %1 行</p>\r\n"_s.arg(i);
+    CodeView view;
+    view.resize(400, 300);
+    view.setText(text);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.verticalScrollBar()->maximum() < view.lineCount() - 1);
+    QScrollBar *bar = view.verticalScrollBar();
+    bar->setValue(topLine);
+    view.setDisabled(disabled);
+    // What the style draws for the bar's state, with no part hovered or pressed.
+    QStyleOptionSlider option;
+    static_cast<StyleOptionOf *>(bar)->initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    option.activeSubControls = QStyle::SC_None;
+    QImage expected(bar->size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        bar->style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, bar);
+    }
+    QCOMPARE(bar->grab().toImage(), expected);
+    view.hide();
+    view.show();
+    QCOMPARE(bar->grab().toImage(), expected);
+    bar->setValue(topLine == 0 ? bar->maximum() : 0);
+    QVERIFY(bar->grab().toImage() != expected);
 }
 
 void TestCodeView::scrollRangeFollowsTheSize_data()
