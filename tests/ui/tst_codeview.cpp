@@ -168,11 +168,13 @@ void TestCodeView::editKeyIsPassedOn()
 
 namespace {
 
-// Opens the state a scroll bar draws itself from.
+// Opens the state a scroll bar draws itself from: the member is QScrollBar's own, so it
+// applies to any scroll bar without a cast.
 struct StyleOptionOf : QScrollBar
 {
     using QScrollBar::initStyleOption;
 };
+constexpr auto initScrollBarOption = &StyleOptionOf::initStyleOption;
 
 } // namespace
 
@@ -208,7 +210,7 @@ void TestCodeView::scrollBarDrawnAsTheStyleDrawsIt()
     view.setDisabled(disabled);
     // What the style draws for the bar's state, with no part hovered or pressed.
     QStyleOptionSlider option;
-    static_cast<StyleOptionOf *>(bar)->initStyleOption(&option);
+    (bar->*initScrollBarOption)(&option);
     option.subControls = QStyle::SC_All;
     option.activeSubControls = QStyle::SC_None;
     QImage expected(bar->size(), QImage::Format_ARGB32_Premultiplied);
