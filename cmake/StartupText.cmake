@@ -9,7 +9,9 @@ function(vantelle_startup_text target)
   set(script ${dir}/${target}.ld)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
   file(WRITE ${dir}/probe.cpp "int main() { return 0; }\n")
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -Wl,--verbose probe.cpp -o probe
+  # Linked as the program is, so that the linker picks the script it would pick for it.
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS}")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${flags} -Wl,--verbose probe.cpp -o probe
     WORKING_DIRECTORY ${dir} OUTPUT_VARIABLE verbose ERROR_QUIET RESULT_VARIABLE failed)
   set(rule "==================================================\n")
   string(FIND "${verbose}" "${rule}" first)
