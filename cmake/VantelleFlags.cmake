@@ -1,7 +1,7 @@
 # Strict per-target settings for the project's own code.
 function(vantelle_strict target)
   # Each function in a section of its own, so that the link can lay the program's
-  # start-up code side by side (cmake/startuptext.ld).
+  # start-up code side by side (cmake/StartupText.cmake).
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -ffunction-sections)
   target_compile_definitions(${target} PRIVATE
     QT_NO_CAST_TO_ASCII
