@@ -3,9 +3,13 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 
+#include <clocale>
 #include <system_error>
 
 #include <fontconfig/fontconfig.h>
+#if VANTELLE_XLIB_LOCALE
+#include <X11/Xlib.h>
+#endif
 
 namespace vantelle::app {
 
@@ -23,6 +27,13 @@ bool bridgeUsesSessionBus()
 StartupWarmUp::StartupWarmUp()
     : m_fonts(m_fontsPromise.get_future())
 {
+#if VANTELLE_XLIB_LOCALE
+    // Before any other thread exists: the locale the application sets from the
+    // environment (it sets the same again), and Xlib's locks, which the X11 plug-in
+    // would turn on later (once on, further calls change nothing).
+    std::setlocale(LC_ALL, "");
+    XInitThreads();
+#endif
     try {
         m_thread = std::thread([this] { run(); });
     } catch (const std::system_error &) {
@@ -38,6 +49,12 @@ StartupWarmUp::~StartupWarmUp()
 
 void StartupWarmUp::run()
 {
+#if VANTELLE_XLIB_LOCALE
+    // Xlib reads its locale tables the first time it converts a text, which the X11
+    // plug-in does while it connects (the caption of its selection window); read here,
+    // the main thread finds them ready, for as long as the locale stays the same.
+    XSupportsLocale();
+#endif
     FcInit();
     m_fontsPromise.set_value();
     {
