@@ -3,7 +3,6 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 
-#include <clocale>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -11,9 +10,6 @@
 
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
-#if VANTELLE_XLIB_LOCALE
-#include <X11/Xlib.h>
-#endif
 
 namespace vantelle::app {
 
@@ -60,13 +56,6 @@ bool sessionBusOutOfReach()
 StartupWarmUp::StartupWarmUp()
     : m_fonts(m_fontsPromise.get_future())
 {
-#if VANTELLE_XLIB_LOCALE
-    // Before any other thread exists: the locale the application sets from the
-    // environment (it sets the same again), and Xlib's locks, which the X11 plug-in
-    // would turn on later (once on, further calls change nothing).
-    std::setlocale(LC_ALL, "");
-    XInitThreads();
-#endif
     // With no bus to be had, an address that libdbus refuses at once gives the same
     // outcome as its attempt to start one, without the fork; set while no other thread
     // reads the environment, and taken back before the program starts any process.
@@ -89,12 +78,6 @@ StartupWarmUp::~StartupWarmUp()
 
 void StartupWarmUp::run()
 {
-#if VANTELLE_XLIB_LOCALE
-    // Xlib reads its locale tables the first time it converts a text, which the X11
-    // plug-in does while it connects (the caption of its selection window); read here,
-    // the main thread finds them ready, for as long as the locale stays the same.
-    XSupportsLocale();
-#endif
     FcInit();
     m_fontsPromise.set_value();
     bool built = false;

@@ -9,7 +9,6 @@ namespace vantelle::app {
 
 // Start-up work that needs nothing of the main thread, done on a thread of its own while
 // the main thread connects to the display and builds the window:
-// - Xlib's tables for the locale, which the X11 plug-in's first text conversion reads;
 // - fontconfig's configuration and font caches, which the main thread would otherwise
 //   load alone at the window's first font (fontconfig is thread-safe and keeps what it
 //   loaded; Qt's font database takes it as it is);
