@@ -1,10 +1,16 @@
 #include "effectdelegate.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
 #include <QWidget>
+
+#include <cmath>
+#include <memory>
+#include <optional>
 
 namespace vantelle::ui {
 
@@ -32,6 +38,33 @@ bool EffectDelegate::paintPlainRow(QPainter *painter, const QStyleOptionViewItem
         || opt.backgroundBrush.style() != Qt::NoBrush)
         return false;
 
+    Look look;
+    if (!pictureLook(painter, opt, &look))
+        return drawPlainRow(painter, opt, nullptr);
+    if (!(look == m_look)) {
+        m_rows.clear();
+        m_look = look;
+    }
+    RowKey key { opt.text, opt.icon.cacheKey(), opt.rect.size(), opt.decorationSize, int(opt.state),
+        int(opt.features) };
+    if (const QImage *picture = m_rows.object(key)) {
+        painter->drawImage(opt.rect.topLeft(), *picture);
+        return true;
+    }
+    auto picture = std::make_unique<QImage>();
+    if (!drawPlainRow(painter, opt, picture.get()))
+        return false;
+    painter->drawImage(opt.rect.topLeft(), *picture);
+    const qsizetype bytes = picture->sizeInBytes();
+    m_rows.insert(std::move(key), picture.release(), bytes);
+    return true;
+}
+
+// Lays the caption out and, when it fits on its line, draws the row: on the painter, or
+// into `picture`, a picture of the row alone on the list's background.
+bool EffectDelegate::drawPlainRow(
+    QPainter *painter, const QStyleOptionViewItem &opt, QImage *picture) const
+{
     const QWidget *widget = opt.widget;
     const QStyle *style = widget ? widget->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, widget) + 1;
@@ -69,11 +102,26 @@ bool EffectDelegate::paintPlainRow(QPainter *painter, const QStyleOptionViewItem
     const QRect iconRect
         = QStyle::alignedRect(opt.direction, opt.decorationAlignment, iconSize, decoration);
 
-    painter->save();
-    if (painter->hasClipping())
-        painter->setClipRegion(painter->clipRegion() & rect);
-    else
-        painter->setClipRect(rect);
+    std::optional<QPainter> own;
+    if (picture) {
+        *picture = QImage(rect.size() * m_look.scale, m_look.format);
+        picture->setDevicePixelRatio(m_look.scale);
+        picture->fill(m_look.background);
+        own.emplace(picture);
+        own->setRenderHints(~painter->renderHints(), false);
+        own->setRenderHints(painter->renderHints());
+        own->setLayoutDirection(painter->layoutDirection());
+        // The row at the place it has in the list, so that the style's rectangles are
+        // the same; whole pixels away, it draws the same pixels.
+        own->translate(-rect.x(), -rect.y());
+        painter = &*own;
+    } else {
+        painter->save();
+        if (painter->hasClipping())
+            painter->setClipRegion(painter->clipRegion() & rect);
+        else
+            painter->setClipRect(rect);
+    }
 
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
 
@@ -93,8 +141,59 @@ bool EffectDelegate::paintPlainRow(QPainter *painter, const QStyleOptionViewItem
         layout.boundingRect().size().toSize(), drawRect);
     layout.draw(painter, QPointF(drawRect.x(), layoutRect.top()));
 
-    painter->restore();
+    if (!picture)
+        painter->restore();
     return true;
+}
+
+// A picture of a row stands for the row only where the row is drawn over one opaque
+// colour, the list's own background, in whole device pixels, into a picture of the
+// window's own pixel format, with nothing of the painter's state the row drawing would
+// not reproduce.
+bool EffectDelegate::pictureLook(
+    const QPainter *painter, const QStyleOptionViewItem &opt, Look *look) const
+{
+    if ((opt.features & QStyleOptionViewItem::Alternate) || !opt.widget
+        || opt.widget->testAttribute(Qt::WA_StyleSheet) || !painter->paintEngine()
+        || painter->paintEngine()->type() != QPaintEngine::Raster
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver
+        || painter->opacity() != 1.0 || painter->backgroundMode() != Qt::TransparentMode)
+        return false;
+    const QPaintDevice *device = painter->device();
+    if (!device || device->devType() != QInternal::Widget)
+        return false;
+    const auto *viewport = static_cast<const QWidget *>(device);
+    if (!viewport->autoFillBackground() || viewport->testAttribute(Qt::WA_StyleSheet))
+        return false;
+    const QBrush background = viewport->palette().brush(viewport->backgroundRole());
+    if (background.style() != Qt::SolidPattern || background.color().alpha() != 255)
+        return false;
+
+    const QTransform transform = painter->deviceTransform();
+    const qreal scale = transform.m11();
+    if (transform.type() > QTransform::TxScale || transform.m22() != scale || scale < 1
+        || scale != std::floor(scale) || transform.dx() != std::floor(transform.dx())
+        || transform.dy() != std::floor(transform.dy()))
+        return false;
+
+    QBackingStore *store = viewport->window()->backingStore();
+    QPaintDevice *storeDevice = store ? store->paintDevice() : nullptr;
+    if (!storeDevice || storeDevice->devType() != QInternal::Image)
+        return false;
+    const QImage::Format format = static_cast<const QImage *>(storeDevice)->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+
+    const QWidget *widget = opt.widget;
+    *look = Look { opt.font, opt.palette.cacheKey(), widget->style(), background.color().rgba(),
+        format, scale, int(painter->renderHints()) };
+    return true;
+}
+
+size_t qHash(const EffectDelegate::RowKey &key, size_t seed) noexcept
+{
+    return qHashMulti(seed, key.caption, key.icon, key.size.width(), key.size.height(),
+        key.iconSize.width(), key.iconSize.height(), key.state, key.features);
 }
 
 } // namespace vantelle::ui

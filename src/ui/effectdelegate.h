@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QCache>
+#include <QFont>
+#include <QImage>
 #include <QStyledItemDelegate>
 
 namespace vantelle::ui {
@@ -8,6 +11,11 @@ namespace vantelle::ui {
 // caption out once per paint instead of once for every rectangle the style asks about.
 // Rows it cannot match exactly (selected, focused, elided, anything unusual) go to the
 // style as before.
+//
+// A plain row over the list's plain background is drawn once into a picture of the row
+// and kept: a category shown again, or a row scrolled back into view, is a copy of its
+// picture instead of shaping and blending its caption once more. The pictures are bounded
+// in bytes and all dropped when the face, colours, style, background or scale change.
 class EffectDelegate final : public QStyledItemDelegate
 {
 public:
@@ -16,8 +24,45 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
 
+    // At most this many bytes of row pictures are kept.
+    static constexpr qsizetype PictureBytes = 4 << 20;
+
+    // The row pictures kept, for tests.
+    int keptRows() const { return int(m_rows.count()); }
+
+    struct RowKey
+    {
+        QString caption;
+        qint64 icon;
+        QSize size;
+        QSize iconSize;
+        int state;
+        int features;
+        friend bool operator==(const RowKey &, const RowKey &) = default;
+    };
+
 private:
+    // What every picture was drawn with; a change drops them all.
+    struct Look
+    {
+        QFont font;
+        qint64 palette = 0;
+        const QStyle *style = nullptr;
+        QRgb background = 0;
+        QImage::Format format = QImage::Format_Invalid;
+        qreal scale = 0;
+        int hints = 0;
+        bool operator==(const Look &) const = default;
+    };
+
     bool paintPlainRow(QPainter *painter, const QStyleOptionViewItem &option) const;
+    bool drawPlainRow(QPainter *painter, const QStyleOptionViewItem &option, QImage *picture) const;
+    bool pictureLook(const QPainter *painter, const QStyleOptionViewItem &option, Look *look) const;
+
+    mutable QCache<RowKey, QImage> m_rows { PictureBytes };
+    mutable Look m_look;
 };
+
+size_t qHash(const EffectDelegate::RowKey &key, size_t seed = 0) noexcept;
 
 } // namespace vantelle::ui

@@ -1,5 +1,6 @@
 // The effect list's own row drawing looks exactly as the style's item drawing: each row
-// state is grabbed from a list drawn both ways and compared pixel for pixel.
+// state is grabbed from a list drawn both ways and compared pixel for pixel, also when
+// drawn again from the pictures the delegate keeps, and after a change of colours or face.
 #include <QListView>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -23,6 +24,7 @@ private Q_SLOTS:
 namespace {
 
 enum class RowState { Plain, Selected, CurrentFocused, SelectedFocused };
+enum class Change { None, Palette, Font };
 
 // A list set up as the main window's: design face, 16-pixel icons, no frame, the
 // selection kept when the list loses focus.
@@ -59,6 +61,38 @@ struct List
     QImage grab() { return view.viewport()->grab().toImage(); }
 };
 
+// Empty when the two grabs are the same, else where they first differ.
+QString firstDifference(const QImage &byDelegate, const QImage &byStyle)
+{
+    if (byDelegate.size() != byStyle.size())
+        return u"the sizes differ"_s;
+    for (int y = 0; y < byStyle.height(); ++y) {
+        for (int x = 0; x < byStyle.width(); ++x) {
+            if (byDelegate.pixel(x, y) != byStyle.pixel(x, y))
+                return u"the rows differ first at (%1, %2)"_s.arg(x).arg(y);
+        }
+    }
+    return {};
+}
+
+void apply(Change change, QListView &view)
+{
+    switch (change) {
+    case Change::None:
+        break;
+    case Change::Palette: {
+        QPalette pal = view.palette();
+        pal.setColor(QPalette::Base, QColor(230, 230, 255));
+        pal.setColor(QPalette::Text, QColor(171, 84, 84));
+        view.setPalette(pal);
+        break;
+    }
+    case Change::Font:
+        view.setFont(vantelle::ui::mingFont(16));
+        break;
+    }
+}
+
 } // namespace
 
 void TestEffectDelegate::drawsAsTheStyle_data()
@@ -67,6 +101,7 @@ void TestEffectDelegate::drawsAsTheStyle_data()
     QTest::addColumn<bool>("icon");
     QTest::addColumn<RowState>("state");
     QTest::addColumn<int>("width");
+    QTest::addColumn<Change>("change");
 
     const QString name = u"數位時鐘（十二小時制）"_s;
     const QString longName = u"世界時間跑馬燈彩虹文字滑鼠跟隨星星雪花飄落視窗標題欄"_s;
@@ -79,13 +114,18 @@ void TestEffectDelegate::drawsAsTheStyle_data()
     for (auto [stateName, state] : states) {
         for (bool icon : { true, false }) {
             const QByteArray tail = QByteArray(", ") + stateName + (icon ? ", icon" : ", no icon");
-            QTest::newRow(QByteArray("name" + tail).constData()) << name << icon << state << 185;
+            QTest::newRow(QByteArray("name" + tail).constData())
+                << name << icon << state << 185 << Change::None;
             QTest::newRow(QByteArray("long name, elided" + tail).constData())
-                << longName << icon << state << 185;
+                << longName << icon << state << 185 << Change::None;
             QTest::newRow(QByteArray("Latin name" + tail).constData())
-                << u"Clock gjpqy 12:00"_s << icon << state << 185;
+                << u"Clock gjpqy 12:00"_s << icon << state << 185 << Change::None;
             QTest::newRow(QByteArray("narrow list" + tail).constData())
-                << name << icon << state << 60;
+                << name << icon << state << 60 << Change::None;
+            QTest::newRow(QByteArray("name, then other colours" + tail).constData())
+                << name << icon << state << 185 << Change::Palette;
+            QTest::newRow(QByteArray("Latin name, then a larger face" + tail).constData())
+                << u"Clock gjpqy 12:00"_s << icon << state << 185 << Change::Font;
         }
     }
 }
@@ -96,6 +136,7 @@ void TestEffectDelegate::drawsAsTheStyle()
     QFETCH(bool, icon);
     QFETCH(RowState, state);
     QFETCH(int, width);
+    QFETCH(Change, change);
 
     List list(caption, icon, width);
     list.view.show();
@@ -112,16 +153,27 @@ void TestEffectDelegate::drawsAsTheStyle()
         list.view.selectionModel()->setCurrentIndex(row, command);
 
     const QImage byStyle = list.grab();
-    list.view.setItemDelegate(new vantelle::ui::EffectDelegate(&list.view));
+    auto *delegate = new vantelle::ui::EffectDelegate(&list.view);
+    list.view.setItemDelegate(delegate);
     const QImage byDelegate = list.grab();
+    QString difference = firstDifference(byDelegate, byStyle);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    // Plain rows are kept as pictures; drawn again, they come from them.
+    if (state == RowState::Plain)
+        QVERIFY(delegate->keptRows() > 0);
+    const QImage again = list.grab();
+    difference = firstDifference(again, byStyle);
+    QVERIFY2(difference.isEmpty(), qPrintable(u"drawn again: "_s + difference));
 
-    QCOMPARE(byDelegate.size(), byStyle.size());
-    for (int y = 0; y < byStyle.height(); ++y) {
-        for (int x = 0; x < byStyle.width(); ++x) {
-            if (byDelegate.pixel(x, y) != byStyle.pixel(x, y))
-                QFAIL(qPrintable(u"the rows differ first at (%1, %2)"_s.arg(x).arg(y)));
-        }
-    }
+    if (change == Change::None)
+        return;
+    apply(change, list.view);
+    const QImage changedByDelegate = list.grab();
+    list.view.setItemDelegate(new QStyledItemDelegate(&list.view));
+    const QImage changedByStyle = list.grab();
+    QVERIFY(changedByStyle != byStyle);
+    difference = firstDifference(changedByDelegate, changedByStyle);
+    QVERIFY2(difference.isEmpty(), qPrintable(u"after the change: "_s + difference));
 }
 
 QTEST_MAIN(TestEffectDelegate)
