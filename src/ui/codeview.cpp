@@ -339,9 +339,15 @@ QList<QTextLayout::FormatRange> CodeView::lineFormats(qsizetype line)
     syntax::LineState state = syntax::DocumentStart;
     if (!stateBefore(line, state))
         return formats;
+    return formatsFrom(line, state);
+}
+
+QList<QTextLayout::FormatRange> CodeView::formatsFrom(qsizetype line, syntax::LineState &state)
+{
     m_spans.clear();
-    syntax::tokenizeLine(
+    state = syntax::tokenizeLine(
         QStringView(m_plain).sliced(lineStart(line), lineLength(line)), state, m_spans);
+    QList<QTextLayout::FormatRange> formats;
     formats.reserve(qsizetype(m_spans.size()));
     for (const syntax::Span &span : m_spans)
         formats.append({ span.start, span.length, m_formats[std::size_t(span.token)] });
@@ -379,14 +385,17 @@ void CodeView::layoutLine(
     layout.endLayout();
 }
 
-QTextLayout &CodeView::paintLayout(qsizetype line)
+QTextLayout &CodeView::paintLayout(qsizetype line, const QList<QTextLayout::FormatRange> &formats)
 {
     // A fresh layout would build its own collection of formats, each resolved to a font
     // again, for every line drawn; kept, the collection is there for the next line.
-    const QList<QTextLayout::FormatRange> formats = lineFormats(line);
     std::unique_ptr<QTextLayout> &kept = formats.isEmpty() ? m_plainLayout : m_colouredLayout;
-    if (!kept)
+    if (!kept) {
         kept = std::make_unique<QTextLayout>();
+        // The glyphs shaped to break the line are drawn; without the cache they would be
+        // freed at the end of the layout and shaped again to draw.
+        kept->setCacheEnabled(true);
+    }
     layoutLine(*kept, line, formats);
     return *kept;
 }
@@ -474,9 +483,13 @@ void CodeView::paintEvent(QPaintEvent *)
     selected.setBackground(palette().brush(QPalette::Highlight));
     selected.setForeground(palette().brush(QPalette::HighlightedText));
     qreal top = topOffset();
-    for (qsizetype line = firstVisibleLine(); line < lineCount() && top < viewport()->height();
-         ++line) {
-        QTextLayout &layout = paintLayout(line);
+    const qsizetype first = firstVisibleLine();
+    // The state goes on from line to line: each line in sight is tokenized once.
+    syntax::LineState state = syntax::DocumentStart;
+    const bool coloured = m_colouring && first < lineCount() && stateBefore(first, state);
+    for (qsizetype line = first; line < lineCount() && top < viewport()->height(); ++line) {
+        QTextLayout &layout = paintLayout(
+            line, coloured ? formatsFrom(line, state) : QList<QTextLayout::FormatRange>());
         const qsizetype start = lineStart(line);
         const qsizetype length = lineLength(line);
         QList<QTextLayout::FormatRange> selection;
