@@ -1,6 +1,8 @@
 # Strict per-target settings for the project's own code.
 function(vantelle_strict target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  # Each function in a section of its own, so that the link can lay the program's
+  # start-up code side by side (cmake/StartupText.cmake).
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -ffunction-sections)
   target_compile_definitions(${target} PRIVATE
     QT_NO_CAST_TO_ASCII
     QT_NO_CAST_FROM_ASCII

@@ -43,6 +43,8 @@ public:
     QString translate(
         const char *context, const char *source, const char *disambiguation, int n) const override
     {
+        if (notInQtTexts(context, source))
+            return QString();
         std::call_once(m_loadOnce, [this] {
             m_loaded
                 = m_texts.load(QLocale(QLocale::Chinese, QLocale::Taiwan), QStringLiteral("qtbase"),
@@ -54,6 +56,18 @@ public:
     bool isEmpty() const override { return false; }
 
 private:
+    // What start-up asks for and the file cannot hold, answered without reading it: the
+    // forms' own texts (uic asks in the form's name), and the layout direction, which
+    // Qt asks for at the translator's installation; Chinese runs left to right, and
+    // without a text Qt lays out left to right.
+    static bool notInQtTexts(const char *context, const char *source)
+    {
+        const QLatin1StringView c(context);
+        return c.startsWith(QLatin1StringView("Form_"))
+            || (c == QLatin1StringView("QGuiApplication")
+                && QLatin1StringView(source) == QLatin1StringView("QT_LAYOUT_DIRECTION"));
+    }
+
     mutable std::once_flag m_loadOnce;
     mutable QTranslator m_texts;
     mutable bool m_loaded = false;

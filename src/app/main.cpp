@@ -37,6 +37,7 @@ int main(int argc, char *argv[])
         if (quitAfterFirstPaint)
             new vantelle::app::QuitAfterFirstPaint(&mainWindow);
         vantelle::app::showMainWindow(mainWindow);
+        warmUp.restoreEnvironment();
         if (folders.mode() == vantelle::Folders::Mode::Installed) {
             if (const QString problem = folders.preparePersonalIndex(); !problem.isEmpty())
                 seam.messageBox(&mainWindow, problem, QStringLiteral("警告"),

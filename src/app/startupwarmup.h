@@ -15,6 +15,8 @@ namespace vantelle::app {
 // - once the application exists, the session bus connection that the accessibility
 //   bridge of the X11 and Wayland plug-ins makes, and waits for, at the first
 //   accessibility event. Qt keeps the bus connection it made, so the bridge finds it.
+//   When no session bus can be reached and none can be started, the attempt is
+//   refused at once rather than made with a fork; see restoreEnvironment().
 class StartupWarmUp
 {
 public:
@@ -28,6 +30,9 @@ public:
     void waitForFonts();
     // The application exists: the thread may go on to the bus.
     void applicationBuilt();
+    // Waits until the bus connection was tried, then gives the environment back as the
+    // program was started with; before the program starts any process of its own.
+    void restoreEnvironment();
     // Waits for the thread to end; before the application is destroyed.
     void finish();
 
@@ -40,6 +45,8 @@ private:
     std::condition_variable m_changed;
     bool m_applicationBuilt = false;
     bool m_finishing = false;
+    bool m_busTried = false;
+    bool m_busAddressSet = false; // an address of its own is in the environment
     std::thread m_thread;
 };
 

@@ -41,6 +41,41 @@ public:
     }
 
 private Q_SLOTS:
+    // Before any other case: what start-up looks up leaves Qt's texts unread.
+    void startUpLooksUpNoQtText()
+    {
+        QVERIFY(!qtTextsMapped());
+        QCOMPARE(QCoreApplication::translate("Form_Main", "複製特效"), u"複製特效"_s);
+        QCOMPARE(QCoreApplication::translate("Form_About", "確定"), u"確定"_s);
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+        QVERIFY(!qtTextsMapped());
+    }
+    // Every answer is the one Qt's file gives (a source without a text in it stays as it
+    // is), whether the file had to be read for it or not.
+    void qtTextsAreAsTheFileHasThem_data()
+    {
+        QTest::addColumn<QByteArray>("context");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Qt's button") << "QPlatformTheme"_ba
+                                     << "Cancel"_ba << u"取消"_s;
+        QTest::newRow("layout direction") << "QGuiApplication"_ba
+                                          << "QT_LAYOUT_DIRECTION"_ba << u"QT_LAYOUT_DIRECTION"_s;
+        QTest::newRow("form's text") << "Form_Main"_ba
+                                     << "複製特效"_ba << u"複製特效"_s;
+    }
+    void qtTextsAreAsTheFileHasThem()
+    {
+        QFETCH(QByteArray, context);
+        QFETCH(QByteArray, source);
+        QFETCH(QString, shown);
+        QTranslator file;
+        QVERIFY(file.load(QLocale(QLocale::Chinese, QLocale::Taiwan), u"qtbase"_s, u"_"_s,
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        const QString inFile = file.translate(context.constData(), source.constData());
+        QCOMPARE(inFile.isEmpty() ? QString::fromUtf8(source) : inFile, shown);
+        QCOMPARE(QCoreApplication::translate(context.constData(), source.constData()), shown);
+    }
     void exceptionsAreShownAndTheLoopGoesOn_data()
     {
         QTest::addColumn<int>("type");
@@ -79,6 +114,12 @@ private Q_SLOTS:
     }
 
 private:
+    static bool qtTextsMapped()
+    {
+        QFile maps(u"/proc/self/maps"_s);
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("qtbase_zh_TW.qm");
+    }
+
     vantelle::app::Application &m_app;
 };
 

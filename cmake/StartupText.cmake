@@ -1,0 +1,45 @@
+# vantelle_startup_text(target): the target's link lays the functions named in
+# cmake/startuptext.txt (written by scripts/startuptext.sh) side by side at the start of
+# its code, so that start-up maps a few of its code pages and not all of them. The linker
+# script is the toolchain's own default one, asked of it here, with that list put at the
+# head of .text; where it cannot be had the target links as before.
+function(vantelle_startup_text target)
+  set(list ${PROJECT_SOURCE_DIR}/cmake/startuptext.txt)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/startuptext)
+  set(script ${dir}/${target}.ld)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  file(WRITE ${dir}/probe.cpp "int main() { return 0; }\n")
+  # Linked as the program is, so that the linker picks the script it would pick for it.
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_EXE_LINKER_FLAGS}")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${flags} -Wl,--verbose probe.cpp -o probe
+    WORKING_DIRECTORY ${dir} OUTPUT_VARIABLE verbose ERROR_QUIET RESULT_VARIABLE failed)
+  set(rule "==================================================\n")
+  string(FIND "${verbose}" "${rule}" first)
+  string(FIND "${verbose}" "${rule}" last REVERSE)
+  set(anchor "    *(.text.unlikely .text.*_unlikely .text.unlikely.*)")
+  if(failed OR first EQUAL -1 OR last LESS_EQUAL first)
+    message(STATUS "${target}: no default linker script to order start-up code in")
+    return()
+  endif()
+  string(LENGTH "${rule}" ruleLength)
+  math(EXPR start "${first} + ${ruleLength}")
+  math(EXPR length "${last} - ${start}")
+  string(SUBSTRING "${verbose}" ${start} ${length} default)
+  string(FIND "${default}" "${anchor}" at)
+  if(at EQUAL -1)
+    message(STATUS "${target}: the default linker script has no place for start-up code")
+    return()
+  endif()
+  # The C run-time's entry and the static constructors run first of all.
+  set(head "    *crt1.o(.text .text.*)\n    *crtbegin*.o(.text .text.*)\n")
+  string(APPEND head "    *(.text.startup .text.startup.*)\n")
+  file(STRINGS ${list} names REGEX "^_Z")
+  foreach(name IN LISTS names)
+    string(APPEND head "    *(.text.${name})\n")
+  endforeach()
+  string(SUBSTRING "${default}" 0 ${at} before)
+  string(SUBSTRING "${default}" ${at} -1 after)
+  file(WRITE ${script} "${before}${head}${after}")
+  target_link_options(${target} PRIVATE "LINKER:-T,${script}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()
