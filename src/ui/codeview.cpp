@@ -18,6 +18,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "codehighlighter.h"
 
@@ -44,13 +47,12 @@ QString editorPlain(QString text)
 }
 
 // Copies text from `in` to `out` with CR LF and lone CR made '\n', as the editor stores
-// line ends, noting where each line starts in `starts`; returns the end of what it wrote.
-// Eight characters are checked at once for anything up to CR: a code file has a line end
-// only every few dozen characters.
-QChar *copyLines(
-    const QChar *in, const QChar *const end, QChar *const first, std::vector<qsizetype> &starts)
+// line ends, noting where each line starts (from `first`) in `starts`; returns the end of
+// what it wrote. Eight characters are checked at once for anything up to CR: a code file
+// has a line end only every few dozen characters.
+QChar *copyLinesFrom(const QChar *in, const QChar *const end, QChar *const first, QChar *out,
+    std::vector<qsizetype> &starts)
 {
-    QChar *out = first;
 #ifdef __SSE2__
     const __m128i cr = _mm_set1_epi16(0x0D);
     const __m128i zero = _mm_setzero_si128();
@@ -81,6 +83,49 @@ QChar *copyLines(
         }
     }
     return out;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The same, sixteen characters at a time while that many are left.
+__attribute__((target("avx2"))) QChar *copyLinesWide(
+    const QChar *in, const QChar *const end, QChar *const first, std::vector<qsizetype> &starts)
+{
+    QChar *out = first;
+    const __m256i cr = _mm256_set1_epi16(0x0D);
+    const __m256i zero = _mm256_setzero_si256();
+    while (end - in >= 16) {
+        const __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in));
+        const auto low = unsigned(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_subs_epu16(units, cr), zero)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), units);
+        const int plain = low == 0 ? 16 : __builtin_ctz(low) / 2;
+        in += plain;
+        out += plain;
+        if (plain == 16)
+            continue;
+        const QChar ch = *in++;
+        if (ch == u'\r' || ch == u'\n') {
+            if (ch == u'\r' && in != end && *in == u'\n')
+                ++in;
+            *out++ = u'\n';
+            starts.push_back(out - first);
+        } else {
+            *out++ = ch;
+        }
+    }
+    return copyLinesFrom(in, end, first, out, starts);
+}
+#endif
+
+QChar *copyLines(
+    const QChar *in, const QChar *const end, QChar *const first, std::vector<qsizetype> &starts)
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        return copyLinesWide(in, end, first, starts);
+#endif
+    return copyLinesFrom(in, end, first, first, starts);
 }
 
 // The view's scroll bar keeps what the style drew: a view shown again over the editor
@@ -339,9 +384,15 @@ QList<QTextLayout::FormatRange> CodeView::lineFormats(qsizetype line)
     syntax::LineState state = syntax::DocumentStart;
     if (!stateBefore(line, state))
         return formats;
+    return formatsFrom(line, state);
+}
+
+QList<QTextLayout::FormatRange> CodeView::formatsFrom(qsizetype line, syntax::LineState &state)
+{
     m_spans.clear();
-    syntax::tokenizeLine(
+    state = syntax::tokenizeLine(
         QStringView(m_plain).sliced(lineStart(line), lineLength(line)), state, m_spans);
+    QList<QTextLayout::FormatRange> formats;
     formats.reserve(qsizetype(m_spans.size()));
     for (const syntax::Span &span : m_spans)
         formats.append({ span.start, span.length, m_formats[std::size_t(span.token)] });
@@ -379,14 +430,17 @@ void CodeView::layoutLine(
     layout.endLayout();
 }
 
-QTextLayout &CodeView::paintLayout(qsizetype line)
+QTextLayout &CodeView::paintLayout(qsizetype line, const QList<QTextLayout::FormatRange> &formats)
 {
     // A fresh layout would build its own collection of formats, each resolved to a font
     // again, for every line drawn; kept, the collection is there for the next line.
-    const QList<QTextLayout::FormatRange> formats = lineFormats(line);
     std::unique_ptr<QTextLayout> &kept = formats.isEmpty() ? m_plainLayout : m_colouredLayout;
-    if (!kept)
+    if (!kept) {
         kept = std::make_unique<QTextLayout>();
+        // The glyphs shaped to break the line are drawn; without the cache they would be
+        // freed at the end of the layout and shaped again to draw.
+        kept->setCacheEnabled(true);
+    }
     layoutLine(*kept, line, formats);
     return *kept;
 }
@@ -474,9 +528,13 @@ void CodeView::paintEvent(QPaintEvent *)
     selected.setBackground(palette().brush(QPalette::Highlight));
     selected.setForeground(palette().brush(QPalette::HighlightedText));
     qreal top = topOffset();
-    for (qsizetype line = firstVisibleLine(); line < lineCount() && top < viewport()->height();
-         ++line) {
-        QTextLayout &layout = paintLayout(line);
+    const qsizetype first = firstVisibleLine();
+    // The state goes on from line to line: each line in sight is tokenized once.
+    syntax::LineState state = syntax::DocumentStart;
+    const bool coloured = m_colouring && first < lineCount() && stateBefore(first, state);
+    for (qsizetype line = first; line < lineCount() && top < viewport()->height(); ++line) {
+        QTextLayout &layout = paintLayout(
+            line, coloured ? formatsFrom(line, state) : QList<QTextLayout::FormatRange>());
         const qsizetype start = lineStart(line);
         const qsizetype length = lineLength(line);
         QList<QTextLayout::FormatRange> selection;

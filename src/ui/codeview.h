@@ -95,9 +95,13 @@ private:
     void layoutLine(QTextLayout &layout, qsizetype line, bool coloured = true);
     void layoutLine(
         QTextLayout &layout, qsizetype line, const QList<QTextLayout::FormatRange> &formats);
-    // The layout a paint draws `line` with, laid out: one kept for coloured lines, whose
-    // formats stay known from line to line and paint to paint, one for plain lines.
-    QTextLayout &paintLayout(qsizetype line);
+    // The layout a paint draws `line` with, laid out with `formats`: one kept for coloured
+    // lines, whose formats stay known from line to line and paint to paint, one for plain
+    // lines.
+    QTextLayout &paintLayout(qsizetype line, const QList<QTextLayout::FormatRange> &formats);
+    // The spans of `line` from `state`, its state at the line's start; leaves in `state` the
+    // state the next line starts with.
+    QList<QTextLayout::FormatRange> formatsFrom(qsizetype line, syntax::LineState &state);
     void updateScrollBar();
     int pageLines() const;
     qreal topOffset() const;

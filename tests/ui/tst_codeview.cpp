@@ -51,6 +51,12 @@ void TestCodeView::plainTextAsTheEditorGivesIt_data()
     // Line ends at every offset of an eight-character step, tabs and CJK besides.
     QTest::newRow("long mixed ends")
         << u"abcdefg\r\nhijklmnopq\rrstuvwxyz0123\n中文字元\t測試一二三\r\n\r\n\r"_s.repeated(5);
+    // Lines of every length up to past two sixteen-character steps, ending by turns in
+    // CR LF, LF and CR.
+    QString steps;
+    for (int n = 0; n < 40; ++n)
+        steps += QString(n, u'x') + (n % 3 == 0 ? u"\r\n"_s : n % 3 == 1 ? u"\n"_s : u"\r"_s);
+    QTest::newRow("every offset of a sixteen-character step") << steps;
 }
 
 void TestCodeView::plainTextAsTheEditorGivesIt()
