@@ -43,6 +43,7 @@ bool EffectDelegate::paintPlainRow(QPainter *painter, const QStyleOptionViewItem
         return drawPlainRow(painter, opt, nullptr);
     if (!(look == m_look)) {
         m_rows.clear();
+        m_seen.clear();
         m_look = look;
     }
     RowKey key { opt.text, opt.icon.cacheKey(), opt.rect.size(), opt.decorationSize, int(opt.state),
@@ -51,6 +52,13 @@ bool EffectDelegate::paintPlainRow(QPainter *painter, const QStyleOptionViewItem
         painter->drawImage(opt.rect.topLeft(), *picture);
         return true;
     }
+    if (!m_seen.contains(key)) {
+        if (m_seen.size() >= SeenRows)
+            m_seen.clear();
+        m_seen.insert(std::move(key));
+        return drawPlainRow(painter, opt, nullptr);
+    }
+    m_seen.remove(key);
     auto picture = std::make_unique<QImage>();
     if (!drawPlainRow(painter, opt, picture.get()))
         return false;

@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QFont>
 #include <QImage>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 namespace vantelle::ui {
@@ -12,9 +13,10 @@ namespace vantelle::ui {
 // Rows it cannot match exactly (selected, focused, elided, anything unusual) go to the
 // style as before.
 //
-// A plain row over the list's plain background is drawn once into a picture of the row
-// and kept: a category shown again, or a row scrolled back into view, is a copy of its
-// picture instead of shaping and blending its caption once more. The pictures are bounded
+// A plain row over the list's plain background, drawn a second time, is drawn into a
+// picture of the row and kept: a category shown again, or a row scrolled back into view,
+// is a copy of its picture instead of shaping and blending its caption once more. A row
+// drawn only once (the window's first paint) keeps no picture. The pictures are bounded
 // in bytes and all dropped when the face, colours, style, background or scale change.
 class EffectDelegate final : public QStyledItemDelegate
 {
@@ -26,6 +28,8 @@ public:
 
     // At most this many bytes of row pictures are kept.
     static constexpr qsizetype PictureBytes = 4 << 20;
+    // At most this many rows are remembered as drawn once.
+    static constexpr qsizetype SeenRows = 4096;
 
     // The row pictures kept, for tests.
     int keptRows() const { return int(m_rows.count()); }
@@ -60,6 +64,7 @@ private:
     bool pictureLook(const QPainter *painter, const QStyleOptionViewItem &option, Look *look) const;
 
     mutable QCache<RowKey, QImage> m_rows { PictureBytes };
+    mutable QSet<RowKey> m_seen; // drawn once, no picture yet
     mutable Look m_look;
 };
 

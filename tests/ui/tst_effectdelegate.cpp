@@ -19,6 +19,7 @@ class TestEffectDelegate : public QObject
 private Q_SLOTS:
     void drawsAsTheStyle_data();
     void drawsAsTheStyle();
+    void keepsARowFromItsSecondDrawing();
 };
 
 namespace {
@@ -158,12 +159,15 @@ void TestEffectDelegate::drawsAsTheStyle()
     const QImage byDelegate = list.grab();
     QString difference = firstDifference(byDelegate, byStyle);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    // Plain rows are kept as pictures; drawn again, they come from them.
-    if (state == RowState::Plain)
-        QVERIFY(delegate->keptRows() > 0);
+    // Plain rows drawn a second time are kept as pictures; drawn again, they come from them.
     const QImage again = list.grab();
     difference = firstDifference(again, byStyle);
     QVERIFY2(difference.isEmpty(), qPrintable(u"drawn again: "_s + difference));
+    if (state == RowState::Plain)
+        QVERIFY(delegate->keptRows() > 0);
+    const QImage fromPictures = list.grab();
+    difference = firstDifference(fromPictures, byStyle);
+    QVERIFY2(difference.isEmpty(), qPrintable(u"drawn from the pictures: "_s + difference));
 
     if (change == Change::None)
         return;
@@ -174,6 +178,25 @@ void TestEffectDelegate::drawsAsTheStyle()
     QVERIFY(changedByStyle != byStyle);
     difference = firstDifference(changedByDelegate, changedByStyle);
     QVERIFY2(difference.isEmpty(), qPrintable(u"after the change: "_s + difference));
+}
+
+// A list painted once, as the window's first paint, keeps no pictures of its rows.
+void TestEffectDelegate::keepsARowFromItsSecondDrawing()
+{
+    List list(u"數位時鐘"_s, true, 185);
+    for (int row = 0; row < list.model.rowCount(); ++row)
+        list.model.item(row)->setText(u"第%1個特效"_s.arg(row + 1));
+    list.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list.view));
+    auto *delegate = new vantelle::ui::EffectDelegate(&list.view);
+    list.view.setItemDelegate(delegate);
+
+    const QImage once = list.grab();
+    QCOMPARE(delegate->keptRows(), 0);
+    const QImage twice = list.grab();
+    QVERIFY(delegate->keptRows() > 0);
+    QCOMPARE(list.grab(), twice);
+    QCOMPARE(twice, once);
 }
 
 QTEST_MAIN(TestEffectDelegate)
