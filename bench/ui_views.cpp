@@ -208,25 +208,39 @@ bool processUntilPainted(const PaintCounter &painted, int before)
 
 // --- Switching to a category of 10,000 effects ------------------------------------------
 
+// range(1) 1: the category was shown just before, as when switching back and forth; 0: its
+// rows are drawn for the first time (the list's kept row pictures are dropped by a change
+// of face while the small category shows).
 void BM_SwitchToLargeCategory(benchmark::State &state)
 {
     const int count = int(state.range(0));
+    const bool shownBefore = state.range(1) != 0;
     Catalogue cat(indexFile(count));
     cat.open();
     auto *good = cat.child<QToolButton>("ToolButton_Good");
     auto *time = cat.child<QToolButton>("ToolButton_Time");
     auto *list = cat.child<QAbstractItemView>("ListView_JspName");
     PaintCounter painted(list->viewport());
+    const QFont face = list->font();
+    QFont otherFace = face;
+    otherFace.setItalic(!face.italic());
 
     QElapsedTimer clock;
     double windowSeconds = 0, aloneSeconds = 0;
     for (auto _ : state) {
         // From a window with nothing left to paint, to the new list painted: the clock
         // takes both button repaints, the listing, the list's layout and its first paint.
+        if (!shownBefore)
+            list->setFont(otherFace);
         QTest::mouseClick(good, Qt::LeftButton);
         if (!processUntilPainted(painted, painted.paints)) {
             state.SkipWithError("the list did not show the small category");
             return;
+        }
+        if (!shownBefore) {
+            const int before = painted.paints;
+            list->setFont(face);
+            processUntilPainted(painted, before);
         }
         QCoreApplication::processEvents();
         const int paintsBefore = painted.paints;
@@ -252,10 +266,8 @@ void BM_SwitchToLargeCategory(benchmark::State &state)
     reportRatio(state, windowSeconds, aloneSeconds, 2.0);
 }
 BENCHMARK(BM_SwitchToLargeCategory)
-    ->ArgName("records")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->ArgNames({ "records", "shown_before" })
+    ->ArgsProduct({ { 1000, 10000, 100000 }, { 1, 0 } })
     ->MinTime(2.0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
