@@ -46,6 +46,22 @@ QString editorPlain(QString text)
     return text;
 }
 
+// One character from `in` to `out`, a line end (CR LF, lone CR or LF) written as '\n' and
+// the next line's start noted.
+inline void copyOne(const QChar *&in, const QChar *const end, QChar *const first, QChar *&out,
+    std::vector<qsizetype> &starts)
+{
+    const QChar ch = *in++;
+    if (ch == u'\r' || ch == u'\n') {
+        if (ch == u'\r' && in != end && *in == u'\n')
+            ++in;
+        *out++ = u'\n';
+        starts.push_back(out - first);
+    } else {
+        *out++ = ch;
+    }
+}
+
 // Copies text from `in` to `out` with CR LF and lone CR made '\n', as the editor stores
 // line ends, noting where each line starts (from `first`) in `starts`; returns the end of
 // what it wrote. Eight characters are checked at once for anything up to CR: a code file
@@ -72,15 +88,7 @@ QChar *copyLinesFrom(const QChar *in, const QChar *const end, QChar *const first
                 continue;
         }
 #endif
-        const QChar ch = *in++;
-        if (ch == u'\r' || ch == u'\n') {
-            if (ch == u'\r' && in != end && *in == u'\n')
-                ++in;
-            *out++ = u'\n';
-            starts.push_back(out - first);
-        } else {
-            *out++ = ch;
-        }
+        copyOne(in, end, first, out, starts);
     }
     return out;
 }
@@ -103,15 +111,7 @@ __attribute__((target("avx2"))) QChar *copyLinesWide(
         out += plain;
         if (plain == 16)
             continue;
-        const QChar ch = *in++;
-        if (ch == u'\r' || ch == u'\n') {
-            if (ch == u'\r' && in != end && *in == u'\n')
-                ++in;
-            *out++ = u'\n';
-            starts.push_back(out - first);
-        } else {
-            *out++ = ch;
-        }
+        copyOne(in, end, first, out, starts);
     }
     return copyLinesFrom(in, end, first, out, starts);
 }
