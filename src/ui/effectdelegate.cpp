@@ -93,6 +93,9 @@ bool EffectDelegate::drawPlainRow(
     textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
     QTextLayout layout(opt.text, opt.font);
     layout.setTextOption(textOption);
+    // Keeps the shaped glyphs for the drawing below; without it the layout drops them at
+    // its end and drawing shapes the caption a second time.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(qMax(0, display.width() - 2 * drawMargin));
