@@ -319,9 +319,6 @@ void TestCodeView::handOverKeepsCaretAndScroll()
         }
 }
 
-QTEST_MAIN(TestCodeView)
-#include "tst_codeview.moc"
-
 namespace {
 
 // The steps a view goes through before it is compared with one put straight in the last
@@ -397,3 +394,6 @@ void TestCodeView::linesDrawnAgainAsDrawnAnew()
     const QImage expected = apply(fresh, steps.back());
     QCOMPARE(view.viewport()->grab().toImage(), expected);
 }
+
+QTEST_MAIN(TestCodeView)
+#include "tst_codeview.moc"
