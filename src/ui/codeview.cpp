@@ -489,6 +489,8 @@ void CodeView::keepLayouts(std::vector<KeptLine> &&drawn)
     for (KeptLine &kept : m_kept) {
         if (!kept.layout)
             continue;
+        // Its glyphs go now; its formats stay for the line it is taken for.
+        kept.layout->setText(QString());
         (kept.spans.empty() ? m_sparePlain : m_spareColoured).push_back(std::move(kept.layout));
     }
     m_kept = std::move(drawn);
