@@ -124,9 +124,9 @@ QByteArray indexFile(int timeCount)
 
 // About 1 MB of an effect code file as the catalogue holds them: markup, style and script
 // with Chinese comments, strings and text, CR LF line ends, lines of mixed length.
-QByteArray codeFile(qsizetype size)
+QByteArray codeFile(qsizetype size, quint32 seed = 1)
 {
-    QRandomGenerator random(1);
+    QRandomGenerator random(seed);
     QString text;
     QByteArray out;
     int part = 0;
@@ -345,20 +345,34 @@ BENCHMARK(BM_SelectLastRow)
 
 void BM_ShowLargeCodeFile(benchmark::State &state)
 {
-    // Row 0 a small effect to step away to, row 1 one of range(1) MB. range(0) records in
-    // [Time] besides, as every selection looks its record up in the index.
+    // Row 0 a small effect to step away to, row 1 one of range(1) MB; with range(2), rows 1
+    // and 2 two different files of that size in turns, so that no line the code box drew
+    // before comes again. range(0) records in [Time] besides, as every selection looks its
+    // record up in the index.
     const int count = int(state.range(0));
+    const bool newFile = state.range(2) != 0;
+    const int largeFiles = newFile ? 2 : 1;
+    if (count < 1 + largeFiles) {
+        state.SkipWithError("too few records for the files");
+        return;
+    }
     Catalogue cat(indexFile(count));
-    const QString smallPath = effectCodeFilePath(cat.exeDir, EffectCategory::Time, 1);
-    const QString largePath = effectCodeFilePath(cat.exeDir, EffectCategory::Time, 2);
-    writeFile(
-        smallPath, big5::encode(u"<script>\n// 小特效\ndocument.write('時間');\n</script>\n"));
-    const QByteArray large = codeFile(qsizetype(state.range(1)) << 20);
-    writeFile(largePath, large);
-    // Both rows must be plain effects whatever the generator drew.
+    writeFile(effectCodeFilePath(cat.exeDir, EffectCategory::Time, 1),
+        big5::encode(u"<script>\n// 小特效\ndocument.write('時間');\n</script>\n"));
+    QStringList largePaths;
+    QList<QByteArray> large;
+    for (int i = 0; i < largeFiles; ++i) {
+        largePaths.append(effectCodeFilePath(cat.exeDir, EffectCategory::Time, 2 + i));
+        large.append(codeFile(qsizetype(state.range(1)) << 20, quint32(1 + i)));
+        writeFile(largePaths.last(), large.last());
+    }
+    // The rows must be plain effects whatever the generator drew.
     {
         QByteArray index = indexFile(count);
-        index.replace("Time001=1|", "Time001=0|").replace("Time002=1|", "Time002=0|");
+        for (int row = 1; row <= 1 + largeFiles; ++row) {
+            const QByteArray key = CatalogueKey("Time", row);
+            index.replace(QByteArray(key + "=1|"), QByteArray(key + "=0|"));
+        }
         writeFile(cat.exeDir.file(u"system/jsp.vrn"), index);
     }
     cat.open();
@@ -369,7 +383,6 @@ void BM_ShowLargeCodeFile(benchmark::State &state)
     // A long text is painted by the box's read-only view, a short one by the editor.
     PaintCounter painted(code->viewport());
     PaintCounter viewPainted(code->findChild<vantelle::ui::CodeView *>()->viewport());
-    const QString expected = big5::decode(large);
 
     auto clickRow = [list](int row) {
         const QModelIndex index = list->model()->index(row, 0);
@@ -378,26 +391,28 @@ void BM_ShowLargeCodeFile(benchmark::State &state)
 
     QElapsedTimer clock;
     double windowSeconds = 0, aloneSeconds = 0;
+    int shown = 0;
     for (auto _ : state) {
+        shown = (shown + 1) % largeFiles;
         clickRow(0);
         QCoreApplication::processEvents();
         const int paintsBefore = painted.paints + viewPainted.paints;
 
         clock.start();
-        clickRow(1);
+        clickRow(1 + shown);
         QCoreApplication::processEvents();
         const double window = double(clock.nsecsElapsed()) / 1e9;
 
         clock.start();
         {
-            QFile file(largePath);
+            QFile file(largePaths[shown]);
             file.open(QIODevice::ReadOnly);
             benchmark::DoNotOptimize(big5::decode(file.readAll()).size());
         }
         const double alone = double(clock.nsecsElapsed()) / 1e9;
 
         if (painted.paints + viewPainted.paints == paintsBefore
-            || code->toPlainText().size() < expected.size() / 2) {
+            || code->toPlainText().size() < large[shown].size() / 4) {
             state.SkipWithError("the code box did not show the file");
             return;
         }
@@ -406,19 +421,23 @@ void BM_ShowLargeCodeFile(benchmark::State &state)
         aloneSeconds += alone;
     }
     if (code->toPlainText()
-        != QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
+        != big5::decode(large[shown]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
         state.SkipWithError("the code box holds other text than the file");
-    state.SetBytesProcessed(state.iterations() * large.size());
-    state.counters["lines"] = double(large.count('\n'));
+    state.SetBytesProcessed(state.iterations() * large[shown].size());
+    state.counters["lines"] = double(large[shown].count('\n'));
     reportRatio(state, windowSeconds, aloneSeconds, 3.0);
 }
+// new_file 0 shows the same file at every selection (the lines drawn before come again),
+// 1 two files in turns (every visible line is laid out anew).
 BENCHMARK(BM_ShowLargeCodeFile)
-    ->ArgNames({ "index_records", "MB" })
-    ->Args({ 2, 0 })
-    ->Args({ 2, 1 })
-    ->Args({ 10000, 1 })
-    ->Args({ 2, 10 })
-    ->Args({ 2, 60 })
+    ->ArgNames({ "index_records", "MB", "new_file" })
+    ->Args({ 2, 0, 0 })
+    ->Args({ 2, 1, 0 })
+    ->Args({ 3, 1, 1 })
+    ->Args({ 10000, 1, 0 })
+    ->Args({ 10000, 1, 1 })
+    ->Args({ 2, 10, 0 })
+    ->Args({ 2, 60, 0 })
     ->MinTime(2.0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
