@@ -198,8 +198,7 @@ void EffectDelegate::paintIcon(
         own.setRenderHints(~painter->renderHints(), false);
         own.setRenderHints(painter->renderHints());
         own.setLayoutDirection(direction);
-        opt.icon.paint(
-            &own, QRect(QPoint(0, 0), rect.size()), opt.decorationAlignment, mode, state);
+        opt.icon.paint(&own, QRect(QPoint(0, 0), rect.size()), opt.decorationAlignment, mode, state);
     }
     painter->drawImage(rect.topLeft(), picture);
     if (m_icons.size() >= KeptIcons)
