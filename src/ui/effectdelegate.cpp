@@ -44,7 +44,6 @@ bool EffectDelegate::paintPlainRow(QPainter *painter, const QStyleOptionViewItem
     if (!(look == m_look)) {
         m_rows.clear();
         m_seen.clear();
-        m_icons.clear();
         m_look = look;
     }
     RowKey key { opt.text, opt.icon.cacheKey(), opt.rect.size(), opt.decorationSize, int(opt.state),
@@ -137,8 +136,12 @@ bool EffectDelegate::drawPlainRow(
 
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
 
-    if (hasIcon)
-        paintIcon(painter, opt, iconRect);
+    if (hasIcon) {
+        const QIcon::Mode mode
+            = (opt.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled;
+        const QIcon::State state = (opt.state & QStyle::State_Open) ? QIcon::On : QIcon::Off;
+        opt.icon.paint(painter, iconRect, opt.decorationAlignment, mode, state);
+    }
 
     QPalette::ColorGroup group
         = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
@@ -152,58 +155,6 @@ bool EffectDelegate::drawPlainRow(
     if (!picture)
         painter->restore();
     return true;
-}
-
-// The icon as QIcon::paint draws it. An enabled icon is drawn once into a transparent
-// picture of its rectangle and kept: over whole device pixels, a copy of that picture
-// blends the same pixels as the icon drawn itself, without looking the icon's pixmap up
-// again for every row.
-void EffectDelegate::paintIcon(
-    QPainter *painter, const QStyleOptionViewItem &opt, const QRect &rect) const
-{
-    const QIcon::Mode mode = (opt.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled;
-    const QIcon::State state = (opt.state & QStyle::State_Open) ? QIcon::On : QIcon::Off;
-    const QTransform transform = painter->deviceTransform();
-    const qreal scale = transform.m11();
-    const QPaintDevice *device = painter->device();
-    // A theme's icon may change with the theme under the same key.
-    if (mode != QIcon::Normal || state != QIcon::Off || !opt.icon.name().isEmpty() || !device
-        || transform.type() > QTransform::TxScale || transform.m22() != scale || scale < 1
-        || scale != std::floor(scale) || device->devicePixelRatio() != scale
-        || transform.dx() != std::floor(transform.dx())
-        || transform.dy() != std::floor(transform.dy())
-        || painter->compositionMode() != QPainter::CompositionMode_SourceOver
-        || painter->opacity() != 1.0 || rect.isEmpty()) {
-        opt.icon.paint(painter, rect, opt.decorationAlignment, mode, state);
-        return;
-    }
-
-    const qint64 icon = opt.icon.cacheKey();
-    const int alignment = int(opt.decorationAlignment);
-    const int hints = int(painter->renderHints());
-    const Qt::LayoutDirection direction = painter->layoutDirection();
-    for (const IconPicture &kept : std::as_const(m_icons)) {
-        if (kept.icon == icon && kept.size == rect.size() && kept.alignment == alignment
-            && kept.hints == hints && kept.direction == direction && kept.scale == scale) {
-            painter->drawImage(rect.topLeft(), kept.picture);
-            return;
-        }
-    }
-
-    QImage picture(rect.size() * scale, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(scale);
-    picture.fill(Qt::transparent);
-    {
-        QPainter own(&picture);
-        own.setRenderHints(~painter->renderHints(), false);
-        own.setRenderHints(painter->renderHints());
-        own.setLayoutDirection(direction);
-        opt.icon.paint(&own, QRect(QPoint(0, 0), rect.size()), opt.decorationAlignment, mode, state);
-    }
-    painter->drawImage(rect.topLeft(), picture);
-    if (m_icons.size() >= KeptIcons)
-        m_icons.clear();
-    m_icons.append({ icon, rect.size(), alignment, hints, direction, scale, std::move(picture) });
 }
 
 // A picture of a row stands for the row only where the row is drawn over one opaque

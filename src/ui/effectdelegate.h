@@ -30,8 +30,6 @@ public:
     static constexpr qsizetype PictureBytes = 4 << 20;
     // At most this many rows are remembered as drawn once.
     static constexpr qsizetype SeenRows = 4096;
-    // At most this many icon pictures are kept.
-    static constexpr qsizetype KeptIcons = 8;
 
     // The row pictures kept, for tests.
     int keptRows() const { return int(m_rows.count()); }
@@ -64,24 +62,10 @@ private:
     bool paintPlainRow(QPainter *painter, const QStyleOptionViewItem &option) const;
     bool drawPlainRow(QPainter *painter, const QStyleOptionViewItem &option, QImage *picture) const;
     bool pictureLook(const QPainter *painter, const QStyleOptionViewItem &option, Look *look) const;
-    void paintIcon(QPainter *painter, const QStyleOptionViewItem &option, const QRect &rect) const;
-
-    // What an icon's picture was drawn with, and the picture.
-    struct IconPicture
-    {
-        qint64 icon;
-        QSize size;
-        int alignment;
-        int hints;
-        Qt::LayoutDirection direction;
-        qreal scale;
-        QImage picture;
-    };
 
     mutable QCache<RowKey, QImage> m_rows { PictureBytes };
     mutable QSet<RowKey> m_seen; // drawn once, no picture yet
     mutable Look m_look;
-    mutable QList<IconPicture> m_icons;
 };
 
 size_t qHash(const EffectDelegate::RowKey &key, size_t seed = 0) noexcept;
