@@ -56,7 +56,9 @@ void ScrollBarPictures::drawComplexControl(ComplexControl control,
 {
     const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
     qreal scale = 0;
+    // A bar that fades in and out is drawn as far as its animation has come.
     if (control != CC_ScrollBar || !bar || bar->rect.isEmpty()
+        || styleHint(SH_ScrollBar_Transient, option, widget)
         || !copiesDrawTheSame(painter, &scale)) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
