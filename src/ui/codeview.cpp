@@ -384,14 +384,19 @@ QList<QTextLayout::FormatRange> CodeView::lineFormats(qsizetype line)
     syntax::LineState state = syntax::DocumentStart;
     if (!stateBefore(line, state))
         return formats;
-    return formatsFrom(line, state);
+    spansFrom(line, state);
+    return formatsOfSpans();
 }
 
-QList<QTextLayout::FormatRange> CodeView::formatsFrom(qsizetype line, syntax::LineState &state)
+void CodeView::spansFrom(qsizetype line, syntax::LineState &state)
 {
     m_spans.clear();
     state = syntax::tokenizeLine(
         QStringView(m_plain).sliced(lineStart(line), lineLength(line)), state, m_spans);
+}
+
+QList<QTextLayout::FormatRange> CodeView::formatsOfSpans() const
+{
     QList<QTextLayout::FormatRange> formats;
     formats.reserve(qsizetype(m_spans.size()));
     for (const syntax::Span &span : m_spans)
@@ -430,19 +435,76 @@ void CodeView::layoutLine(
     layout.endLayout();
 }
 
-QTextLayout &CodeView::paintLayout(qsizetype line, const QList<QTextLayout::FormatRange> &formats)
+namespace {
+
+bool sameSpans(const std::vector<syntax::Span> &a, const std::vector<syntax::Span> &b)
 {
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const syntax::Span &x, const syntax::Span &y) {
+            return x.start == y.start && x.length == y.length && x.token == y.token;
+        });
+}
+
+} // namespace
+
+QTextLayout &CodeView::paintLayout(qsizetype line, std::vector<KeptLine> &drawn)
+{
+    const QStringView text = QStringView(m_plain).sliced(lineStart(line), lineLength(line));
+    // The lines drawn last come in the same order: the search starts after the last found.
+    const std::size_t count = m_kept.size();
+    const std::size_t from = drawn.empty() ? 0 : m_keptNext;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t k = (from + i) % count;
+        KeptLine &kept = m_kept[k];
+        if (kept.layout && kept.text == text && sameSpans(kept.spans, m_spans)) {
+            m_keptNext = k + 1;
+            drawn.push_back(std::move(kept));
+            return *drawn.back().layout;
+        }
+    }
     // A fresh layout would build its own collection of formats, each resolved to a font
-    // again, for every line drawn; kept, the collection is there for the next line.
-    std::unique_ptr<QTextLayout> &kept = formats.isEmpty() ? m_plainLayout : m_colouredLayout;
-    if (!kept) {
-        kept = std::make_unique<QTextLayout>();
+    // again; a spare coloured one has them from the lines it drew.
+    std::vector<std::unique_ptr<QTextLayout>> &spares
+        = m_spans.empty() ? m_sparePlain : m_spareColoured;
+    std::unique_ptr<QTextLayout> layout;
+    if (!spares.empty()) {
+        layout = std::move(spares.back());
+        spares.pop_back();
+    } else {
+        layout = std::make_unique<QTextLayout>();
         // The glyphs shaped to break the line are drawn; without the cache they would be
         // freed at the end of the layout and shaped again to draw.
-        kept->setCacheEnabled(true);
+        layout->setCacheEnabled(true);
     }
-    layoutLine(*kept, line, formats);
-    return *kept;
+    layoutLine(*layout, line, formatsOfSpans());
+    QString laidOut = layout->text();
+    drawn.push_back({ std::move(layout), std::move(laidOut), m_spans });
+    return *drawn.back().layout;
+}
+
+void CodeView::keepLayouts(std::vector<KeptLine> &&drawn)
+{
+    // Spares beyond a page's worth would only hold memory.
+    const std::size_t keep = std::max(m_kept.size(), drawn.size()) + 1;
+    for (KeptLine &kept : m_kept) {
+        if (!kept.layout)
+            continue;
+        // Its glyphs go now; its formats stay for the line it is taken for.
+        kept.layout->setText(QString());
+        (kept.spans.empty() ? m_sparePlain : m_spareColoured).push_back(std::move(kept.layout));
+    }
+    m_kept = std::move(drawn);
+    if (m_sparePlain.size() > keep)
+        m_sparePlain.resize(keep);
+    if (m_spareColoured.size() > keep)
+        m_spareColoured.resize(keep);
+}
+
+void CodeView::dropLayouts()
+{
+    m_kept.clear();
+    m_sparePlain.clear();
+    m_spareColoured.clear();
 }
 
 qsizetype CodeView::positionAt(const QPoint &point)
@@ -532,9 +594,20 @@ void CodeView::paintEvent(QPaintEvent *)
     // The state goes on from line to line: each line in sight is tokenized once.
     syntax::LineState state = syntax::DocumentStart;
     const bool coloured = m_colouring && first < lineCount() && stateBefore(first, state);
+    // Lines are broken at the width the kept ones were laid out for.
+    const qreal width = std::max<qreal>(1, viewport()->width() - 2 * Margin);
+    if (width != m_keptWidth) {
+        keepLayouts({});
+        m_keptWidth = width;
+    }
+    std::vector<KeptLine> drawn;
+    drawn.reserve(m_kept.size() + 1);
     for (qsizetype line = first; line < lineCount() && top < viewport()->height(); ++line) {
-        QTextLayout &layout = paintLayout(
-            line, coloured ? formatsFrom(line, state) : QList<QTextLayout::FormatRange>());
+        if (coloured)
+            spansFrom(line, state);
+        else
+            m_spans.clear();
+        QTextLayout &layout = paintLayout(line, drawn);
         const qsizetype start = lineStart(line);
         const qsizetype length = lineLength(line);
         QList<QTextLayout::FormatRange> selection;
@@ -548,6 +621,7 @@ void CodeView::paintEvent(QPaintEvent *)
             layout.drawCursor(&painter, QPointF(0, top), int(m_position - start));
         top += layout.boundingRect().height();
     }
+    keepLayouts(std::move(drawn));
 }
 
 void CodeView::resizeEvent(QResizeEvent *event)
@@ -563,9 +637,8 @@ void CodeView::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
-        // The kept formats were resolved against the fonts there were.
-        m_colouredLayout.reset();
-        m_plainLayout.reset();
+        // The kept lines were laid out, and their formats resolved, in the fonts there were.
+        dropLayouts();
     }
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
         updateScrollBar();

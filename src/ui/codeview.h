@@ -84,6 +84,14 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // A line as a paint drew it: its layout, with the text and spans it was laid out with.
+    struct KeptLine
+    {
+        std::unique_ptr<QTextLayout> layout;
+        QString text;
+        std::vector<syntax::Span> spans;
+    };
+
     // Plain-text positions: line `n` starts at m_starts[n] in m_plain.
     qsizetype lineStart(qsizetype line) const { return m_starts[std::size_t(line)]; }
     qsizetype lineLength(qsizetype line) const;
@@ -95,13 +103,15 @@ private:
     void layoutLine(QTextLayout &layout, qsizetype line, bool coloured = true);
     void layoutLine(
         QTextLayout &layout, qsizetype line, const QList<QTextLayout::FormatRange> &formats);
-    // The layout a paint draws `line` with, laid out with `formats`: one kept for coloured
-    // lines, whose formats stay known from line to line and paint to paint, one for plain
-    // lines.
-    QTextLayout &paintLayout(qsizetype line, const QList<QTextLayout::FormatRange> &formats);
-    // The spans of `line` from `state`, its state at the line's start; leaves in `state` the
-    // state the next line starts with.
-    QList<QTextLayout::FormatRange> formatsFrom(qsizetype line, syntax::LineState &state);
+    // The layout a paint draws `line` with, coloured with m_spans: the one the last paint
+    // drew for the same text and spans, or one laid out anew, put in `drawn`.
+    QTextLayout &paintLayout(qsizetype line, std::vector<KeptLine> &drawn);
+    void keepLayouts(std::vector<KeptLine> &&drawn);
+    void dropLayouts();
+    // The spans of `line` from `state`, its state at the line's start, in m_spans; leaves in
+    // `state` the state the next line starts with.
+    void spansFrom(qsizetype line, syntax::LineState &state);
+    QList<QTextLayout::FormatRange> formatsOfSpans() const;
     void updateScrollBar();
     int pageLines() const;
     qreal topOffset() const;
@@ -113,8 +123,16 @@ private:
     std::vector<syntax::LineState> m_states;
     std::array<QTextCharFormat, syntax::TokenCount> m_formats;
     std::vector<syntax::Span> m_spans;
-    std::unique_ptr<QTextLayout> m_colouredLayout;
-    std::unique_ptr<QTextLayout> m_plainLayout;
+    // The lines the last paint drew, in order, laid out at m_keptWidth, for lines drawn again
+    // with the same text and colours: scrolled by a few lines, painted again for the caret,
+    // focus or selection, or shown again.
+    std::vector<KeptLine> m_kept;
+    qreal m_keptWidth = -1;
+    std::size_t m_keptNext = 0;
+    // Layouts no longer drawn, taken for new lines: coloured ones keep their collection of
+    // formats, each resolved to a font, from line to line.
+    std::vector<std::unique_ptr<QTextLayout>> m_spareColoured;
+    std::vector<std::unique_ptr<QTextLayout>> m_sparePlain;
     QTimer *m_fill;
     bool m_waiting = false;
     bool m_rangeExact = true;

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void scrollRangeFollowsTheSize();
     void handOverKeepsCaretAndScroll_data();
     void handOverKeepsCaretAndScroll();
+    void linesDrawnAgainAsDrawnAnew_data();
+    void linesDrawnAgainAsDrawnAnew();
 };
 
 void TestCodeView::plainTextAsTheEditorGivesIt_data()
@@ -315,6 +317,82 @@ void TestCodeView::handOverKeepsCaretAndScroll()
             const QPoint p(x, y);
             QCOMPARE(editor.cursorForPosition(p).position(), int(view.positionAt(p)));
         }
+}
+
+namespace {
+
+// The steps a view goes through before it is compared with one put straight in the last
+// state: each a text, a top line, a selection, colouring and a width, drawn in turn.
+struct ViewState
+{
+    int text = 0; // 0: the text, 1: another with lines in common, 2: the text in a comment
+    int topLine = 0;
+    int selectionEnd = 0; // from position 0
+    bool colouring = true;
+    int width = 400;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<ViewState>)
+
+void TestCodeView::linesDrawnAgainAsDrawnAnew_data()
+{
+    QTest::addColumn<QList<ViewState>>("steps");
+    const ViewState start;
+    auto with = [](ViewState state, auto change) {
+        change(state);
+        return state;
+    };
+    const ViewState scrolled = with(start, [](ViewState &s) { s.topLine = 3; });
+    const ViewState selected = with(start, [](ViewState &s) { s.selectionEnd = 150; });
+    const ViewState plain = with(start, [](ViewState &s) { s.colouring = false; });
+    const ViewState narrow = with(start, [](ViewState &s) { s.width = 220; });
+    const ViewState other = with(start, [](ViewState &s) { s.text = 1; });
+    const ViewState inComment = with(start, [](ViewState &s) { s.text = 2; });
+    QTest::newRow("scrolled by a few lines") << QList<ViewState> { start, scrolled };
+    QTest::newRow("scrolled away and back")
+        << QList<ViewState> { start, with(start, [](ViewState &s) { s.topLine = 80; }), start };
+    QTest::newRow("selected") << QList<ViewState> { start, selected };
+    QTest::newRow("selection taken away") << QList<ViewState> { selected, start };
+    QTest::newRow("colouring turned off") << QList<ViewState> { start, plain };
+    QTest::newRow("colouring turned on again") << QList<ViewState> { start, plain, start };
+    QTest::newRow("narrower") << QList<ViewState> { start, narrow };
+    QTest::newRow("narrower and back") << QList<ViewState> { start, narrow, start };
+    QTest::newRow("another text, lines in common") << QList<ViewState> { start, other };
+    QTest::newRow("the same text again") << QList<ViewState> { start, other, start };
+    QTest::newRow("the same lines, coloured as a comment") << QList<ViewState> { start, inComment };
+}
+
+void TestCodeView::linesDrawnAgainAsDrawnAnew()
+{
+    // What a view keeps of the lines it drew is drawn only where a line laid out anew would
+    // look the same.
+    QFETCH(QList<ViewState>, steps);
+    QString texts[3];
+    for (int i = 0; i < 200; ++i)
+        texts[0] += u"<p class=\"c%1\">第 %1 行 &amp; x</p>%2\r\n"_s.arg(i).arg(
+            QString(i % 5 * 17, u'x'));
+    // Every other line new, the rest as in the text but one line further down.
+    for (const QString &line : texts[0].split(u"\r\n"_s).mid(0, 199))
+        texts[1] += u"<b>新</b>\n"_s + line + u'\n';
+    texts[2] = u"<!--\n"_s + texts[0];
+
+    auto apply = [&texts](CodeView &view, const ViewState &state) {
+        if (view.toPlainText() != QString(texts[state.text]).replace(u"\r\n"_s, u"\n"_s))
+            view.setText(texts[state.text]);
+        view.setColouring(state.colouring);
+        view.resize(state.width, 300);
+        view.verticalScrollBar()->setValue(state.topLine);
+        view.setSelection(0, state.selectionEnd);
+        return view.viewport()->grab().toImage();
+    };
+    CodeView view;
+    for (const ViewState &state : steps)
+        apply(view, state);
+    CodeView fresh;
+    const QImage expected = apply(fresh, steps.back());
+    QCOMPARE(view.viewport()->grab().toImage(), expected);
 }
 
 QTEST_MAIN(TestCodeView)
