@@ -12,8 +12,10 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QStyleFactory>
 #include <QToolButton>
 
 #include <optional>
@@ -41,6 +43,7 @@
 #include "output/pageencoding.h"
 #include "output/pagefile.h"
 #include "output/previewfile.h"
+#include "scrollbarpictures.h"
 #include "searchpanel.h"
 #include "settings.h"
 #include "skininput.h"
@@ -128,6 +131,10 @@ TForm_Main::TForm_Main(const Folders &folders, platform::Seam &seam, QWidget *pa
     m_listScrollBarPolicy = m_ui->ListView_JspName->verticalScrollBarPolicy();
     m_ui->ListView_JspName->setModel(m_model);
     m_ui->ListView_JspName->setItemDelegate(new EffectDelegate(m_ui->ListView_JspName));
+    // The list's scroll bar shows again at each switch to a long category.
+    auto *barStyle = new ScrollBarPictures(QStyleFactory::create(QApplication::style()->name()));
+    barStyle->setParent(m_ui->ListView_JspName);
+    m_ui->ListView_JspName->verticalScrollBar()->setStyle(barStyle);
 
     m_categoryButtons = new QButtonGroup(this);
     m_categoryButtons->setExclusive(true);
