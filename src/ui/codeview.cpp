@@ -23,6 +23,7 @@
 #endif
 
 #include "codehighlighter.h"
+#include "picturecopy.h"
 
 namespace vantelle::ui {
 
@@ -162,7 +163,7 @@ protected:
                 QPainter painter(&m_drawn);
                 style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
             }
-            m_opaque = !m_drawn.hasAlphaChannel() || isOpaque(m_drawn.toImage());
+            m_opaque = !m_drawn.hasAlphaChannel() || opaqueImage(m_drawn.toImage());
             m_option = option;
             m_style = style();
             if (!m_opaque) {
@@ -174,17 +175,6 @@ protected:
     }
 
 private:
-    static bool isOpaque(const QImage &image)
-    {
-        for (int y = 0; y < image.height(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(line[x]) != 255)
-                    return false;
-        }
-        return true;
-    }
-
     bool alike(const QStyleOptionSlider &o) const
     {
         const QStyleOptionSlider &k = m_option;
@@ -456,7 +446,7 @@ QTextLayout &CodeView::paintLayout(qsizetype line, std::vector<KeptLine> &drawn)
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t k = (from + i) % count;
         KeptLine &kept = m_kept[k];
-        if (kept.layout && kept.text == text && sameSpans(kept.spans, m_spans)) {
+        if (kept.layout && kept.layout->text() == text && sameSpans(kept.spans, m_spans)) {
             m_keptNext = k + 1;
             drawn.push_back(std::move(kept));
             return *drawn.back().layout;
@@ -477,8 +467,7 @@ QTextLayout &CodeView::paintLayout(qsizetype line, std::vector<KeptLine> &drawn)
         layout->setCacheEnabled(true);
     }
     layoutLine(*layout, line, formatsOfSpans());
-    QString laidOut = layout->text();
-    drawn.push_back({ std::move(layout), std::move(laidOut), m_spans });
+    drawn.push_back({ std::move(layout), m_spans });
     return *drawn.back().layout;
 }
 

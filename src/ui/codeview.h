@@ -84,11 +84,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // A line as a paint drew it: its layout, with the text and spans it was laid out with.
+    // A line as a paint drew it: its layout, with the spans it was coloured with.
     struct KeptLine
     {
         std::unique_ptr<QTextLayout> layout;
-        QString text;
         std::vector<syntax::Span> spans;
     };
 

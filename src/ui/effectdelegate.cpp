@@ -2,15 +2,15 @@
 
 #include <QApplication>
 #include <QBackingStore>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
 #include <QWidget>
 
-#include <cmath>
 #include <memory>
 #include <optional>
+
+#include "picturecopy.h"
 
 namespace vantelle::ui {
 
@@ -164,11 +164,9 @@ bool EffectDelegate::drawPlainRow(
 bool EffectDelegate::pictureLook(
     const QPainter *painter, const QStyleOptionViewItem &opt, Look *look) const
 {
+    qreal scale = 0;
     if ((opt.features & QStyleOptionViewItem::Alternate) || !opt.widget
-        || opt.widget->testAttribute(Qt::WA_StyleSheet) || !painter->paintEngine()
-        || painter->paintEngine()->type() != QPaintEngine::Raster
-        || painter->compositionMode() != QPainter::CompositionMode_SourceOver
-        || painter->opacity() != 1.0 || painter->backgroundMode() != Qt::TransparentMode)
+        || opt.widget->testAttribute(Qt::WA_StyleSheet) || !copiesDrawTheSame(painter, &scale))
         return false;
     const QPaintDevice *device = painter->device();
     if (!device || device->devType() != QInternal::Widget)
@@ -178,13 +176,6 @@ bool EffectDelegate::pictureLook(
         return false;
     const QBrush background = viewport->palette().brush(viewport->backgroundRole());
     if (background.style() != Qt::SolidPattern || background.color().alpha() != 255)
-        return false;
-
-    const QTransform transform = painter->deviceTransform();
-    const qreal scale = transform.m11();
-    if (transform.type() > QTransform::TxScale || transform.m22() != scale || scale < 1
-        || scale != std::floor(scale) || transform.dx() != std::floor(transform.dx())
-        || transform.dy() != std::floor(transform.dy()))
         return false;
 
     QBackingStore *store = viewport->window()->backingStore();

@@ -1,40 +1,13 @@
 #include "scrollbarpictures.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOptionSlider>
 
-#include <cmath>
+#include "picturecopy.h"
 
 namespace vantelle::ui {
 
 namespace {
-
-// Whole device pixels of the raster engine, nothing of the painter's state a picture
-// would not reproduce.
-bool copiesDrawTheSame(const QPainter *painter, qreal *scale)
-{
-    const QTransform transform = painter->deviceTransform();
-    *scale = transform.m11();
-    return painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster
-        && transform.type() <= QTransform::TxScale && transform.m22() == *scale && *scale >= 1
-        && *scale == std::floor(*scale) && transform.dx() == std::floor(transform.dx())
-        && transform.dy() == std::floor(transform.dy())
-        && painter->compositionMode() == QPainter::CompositionMode_SourceOver
-        && painter->opacity() == 1.0 && painter->backgroundMode() == Qt::TransparentMode;
-}
-
-bool opaque(const QImage &image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(line[x]) != 255)
-                return false;
-        }
-    }
-    return true;
-}
 
 // In bands of a few dozen lines: the raster engine hands a longer run of lines, clipped
 // as a paint event's region is, to its thread pool as well.
@@ -96,7 +69,7 @@ void ScrollBarPictures::drawComplexControl(ComplexControl control,
         own.translate(-bar->rect.topLeft());
         QProxyStyle::drawComplexControl(control, option, &own, widget);
     }
-    if (!opaque(picture)) {
+    if (!opaqueImage(picture)) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }

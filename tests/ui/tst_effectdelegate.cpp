@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 #include <QtTest>
 
+#include "firstdifference.h"
 #include "ui/designfont.h"
 #include "ui/effectdelegate.h"
 #include "ui/skinpictures.h"
@@ -61,20 +62,6 @@ struct List
 
     QImage grab() { return view.viewport()->grab().toImage(); }
 };
-
-// Empty when the two grabs are the same, else where they first differ.
-QString firstDifference(const QImage &byDelegate, const QImage &byStyle)
-{
-    if (byDelegate.size() != byStyle.size())
-        return u"the sizes differ"_s;
-    for (int y = 0; y < byStyle.height(); ++y) {
-        for (int x = 0; x < byStyle.width(); ++x) {
-            if (byDelegate.pixel(x, y) != byStyle.pixel(x, y))
-                return u"the rows differ first at (%1, %2)"_s.arg(x).arg(y);
-        }
-    }
-    return {};
-}
 
 void apply(Change change, QListView &view)
 {
@@ -157,16 +144,16 @@ void TestEffectDelegate::drawsAsTheStyle()
     auto *delegate = new vantelle::ui::EffectDelegate(&list.view);
     list.view.setItemDelegate(delegate);
     const QImage byDelegate = list.grab();
-    QString difference = firstDifference(byDelegate, byStyle);
+    QString difference = firstDifference(byDelegate, byStyle, u"rows"_s);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     // Plain rows drawn a second time are kept as pictures; drawn again, they come from them.
     const QImage again = list.grab();
-    difference = firstDifference(again, byStyle);
+    difference = firstDifference(again, byStyle, u"rows"_s);
     QVERIFY2(difference.isEmpty(), qPrintable(u"drawn again: "_s + difference));
     if (state == RowState::Plain)
         QVERIFY(delegate->keptRows() > 0);
     const QImage fromPictures = list.grab();
-    difference = firstDifference(fromPictures, byStyle);
+    difference = firstDifference(fromPictures, byStyle, u"rows"_s);
     QVERIFY2(difference.isEmpty(), qPrintable(u"drawn from the pictures: "_s + difference));
 
     if (change == Change::None)
@@ -176,7 +163,7 @@ void TestEffectDelegate::drawsAsTheStyle()
     list.view.setItemDelegate(new QStyledItemDelegate(&list.view));
     const QImage changedByStyle = list.grab();
     QVERIFY(changedByStyle != byStyle);
-    difference = firstDifference(changedByDelegate, changedByStyle);
+    difference = firstDifference(changedByDelegate, changedByStyle, u"rows"_s);
     QVERIFY2(difference.isEmpty(), qPrintable(u"after the change: "_s + difference));
 }
 

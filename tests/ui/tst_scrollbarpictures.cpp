@@ -5,6 +5,7 @@
 #include <QStyleFactory>
 #include <QtTest>
 
+#include "firstdifference.h"
 #include "ui/scrollbarpictures.h"
 
 using namespace Qt::StringLiterals;
@@ -18,24 +19,6 @@ private Q_SLOTS:
     void drawsAsTheStyle_data();
     void drawsAsTheStyle();
 };
-
-namespace {
-
-// Empty when the two grabs are the same, else where they first differ.
-QString firstDifference(const QImage &byPictures, const QImage &byStyle)
-{
-    if (byPictures.size() != byStyle.size())
-        return u"the sizes differ"_s;
-    for (int y = 0; y < byStyle.height(); ++y) {
-        for (int x = 0; x < byStyle.width(); ++x) {
-            if (byPictures.pixel(x, y) != byStyle.pixel(x, y))
-                return u"the bars differ first at (%1, %2)"_s.arg(x).arg(y);
-        }
-    }
-    return {};
-}
-
-} // namespace
 
 void TestScrollBarPictures::drawsAsTheStyle_data()
 {
@@ -78,7 +61,7 @@ void TestScrollBarPictures::drawsAsTheStyle()
     const char *const passes[]
         = { "drawn by the style", "drawn into a picture", "copied from the picture" };
     for (const char *pass : passes) {
-        const QString difference = firstDifference(bar.grab().toImage(), byStyle);
+        const QString difference = firstDifference(bar.grab().toImage(), byStyle, u"bars"_s);
         QVERIFY2(difference.isEmpty(), qPrintable(QLatin1String(pass) + u": "_s + difference));
     }
     QCOMPARE(pictures->keptPictures(), 1);
